@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace alertwell {
+
+class IniFile;
+
+inline constexpr const char* kSettingsSection = "Settings 32";
+
+// The options, window state and copy counter; one field per key of
+// [Settings 32], named like the key.
+struct GeneratorSettings {
+  std::int16_t UseVar = 0;
+  std::int16_t UseConst = 1;
+  std::int16_t BeepOnTest = 1;
+  std::int16_t RespIfBlock = 1;
+  std::int16_t RespConst = 1;
+  std::int16_t Platform = 2;
+  std::int16_t BaseTabs = 1;
+  std::int16_t LongDate = 1;
+  std::string VarCapt = "Capt$";
+  std::string VarMsg = "Msg$";
+  std::string VarResp = "Resp%";
+  std::string LastCommand = "Beep";
+  std::int32_t AlwaysOnTop = 0;  // live state of the toggle, off until it turns on
+  std::int16_t WindowZ = 0;      // copy counter
+  std::string WavName = "copy.wav";
+  std::string VarNL = "vbLf";
+  std::int16_t SoundOnCopy = 1;
+  std::int16_t MinOnCopy = 0;
+  std::int16_t DirectPaste = 1;
+  std::int16_t TabsWidth = 4;
+
+  bool operator==(const GeneratorSettings&) const = default;
+};
+
+// Window placement as stored; applied to the main window at start-up.
+struct WindowPlacement {
+  std::int32_t WindowX = 1000;
+  std::int32_t WindowY = 1000;
+  std::int32_t AlwaysOnTop = 1;
+  std::int16_t BigLayout = 1;
+};
+
+// Fills `settings` from [Settings 32] of `ini` and TabStops of `vbIni` (may be
+// null), in the documented order. Throws SettingsError on a 16-bit overflow.
+WindowPlacement LoadSettings(const IniFile& ini, const IniFile* vbIni, GeneratorSettings& settings);
+
+// Writes the eighteen configuration keys into `ini` (in memory), in order.
+void WriteConfiguration(const GeneratorSettings& settings, IniFile& ini);
+
+// Reads the settings file afresh, writes the configuration keys and replaces
+// the file as a whole. False when the file cannot be written.
+bool SaveSettings(const GeneratorSettings& settings, const std::string& iniPath,
+                  std::string* error = nullptr);
+
+}  // namespace alertwell

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace alertwell {
+
+// A settings file could not be read (it exists but is unreadable) or holds
+// a value that cannot be converted. The message is a short description fit
+// to stand after "Error description: ".
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The private-profile operations over one INI file, held in memory.
+//
+// The file is read once when the object is made; reads and writes work on the
+// copy in memory, and Commit() replaces the file on disk as a whole (a
+// temporary file in the same folder, flushed, renamed over it). Comments,
+// unknown sections and keys survive a rewrite. Section and key names match
+// without regard to case; values are UTF-8 (a file that is not valid UTF-8 is
+// read as Windows-1252).
+class IniFile {
+ public:
+  // Reads `path`. A missing file reads as an empty one; a file that exists but
+  // cannot be read throws SettingsError.
+  explicit IniFile(std::string path);
+  ~IniFile();
+  IniFile(IniFile&&) noexcept;
+  IniFile& operator=(IniFile&&) noexcept;
+
+  const std::string& path() const { return path_; }
+
+  // The whole value; `fallback` when the key is absent or its value empty.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
+  // The decimal number at the start of the value (optional leading minus);
+  // 0 when the value does not begin with one; `fallback` when the key is
+  // absent or empty. Values beyond 32 bits saturate.
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const;
+  // Creates the section and the key as needed. Line breaks in the value are
+  // turned into blanks so that the file keeps its structure.
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  bool EraseSection(std::string_view section);
+
+  // Replaces the file on disk with the content in memory. Fails, leaving the
+  // file untouched, when the file is read-only or the folder not writable.
+  // On failure `error` (when given) receives a short description, empty when
+  // the file simply refused the write.
+  bool Commit(std::string* error = nullptr);
+
+ private:
+  struct Document;
+  std::string path_;
+  std::unique_ptr<Document> doc_;
+};
+
+// Converts a value read as 32 bits into a 16-bit setting; throws
+// SettingsError naming the key when it lies outside -32768 to 32767.
+std::int16_t ToInt16(std::int32_t value, std::string_view key);
+
+// Writes `content` to `path` atomically (temporary file, flush, rename), keeping
+// the file's permissions. Refuses a read-only existing file.
+bool ReplaceFileAtomically(const std::string& path, std::string_view content,
+                           std::string* error = nullptr);
+
+// Copies a file atomically; false when the source cannot be read or the
+// target cannot be written.
+bool CopyFileAtomically(const std::string& from, const std::string& to);
+
+// Reads a whole text file; nullopt-like failure signalled by the return value.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace alertwell

@@ -1,0 +1,54 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace alertwell {
+
+// The five characters that stand for a line break in a message.
+inline constexpr std::string_view kLineBreakMarker = "%NL% ";
+
+enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+
+// The button sets in list order; the index is also their flag value.
+inline constexpr std::array<const char*, 6> kButtonSetNames = {
+    "OK", "OK, CANCEL", "ABORT, RETRY, IGNORE", "YES, NO, CANCEL", "YES, NO", "RETRY, CANCEL"};
+
+// A snapshot of the design controls of the main window.
+struct MessageBoxDesign {
+  std::string caption;
+  std::string message;  // line breaks held as kLineBreakMarker
+  MessageIcon icon = MessageIcon::None;
+  int buttonSet = 0;      // 0 to 5
+  int defaultButton = 1;  // 1 to 3
+  bool systemModal = false;
+
+  bool operator==(const MessageBoxDesign&) const = default;
+};
+
+// The Buttons value of a design with its two spelled forms.
+struct ButtonFlags {
+  std::int16_t value = 0;
+  std::string vbText;   // vb-prefixed constants
+  std::string apiText;  // MB_-prefixed constants
+};
+
+ButtonFlags BuildButtonFlags(const MessageBoxDesign& design);
+
+// Flag value of an icon: 16, 32, 48, 64, or 0 for none.
+int IconFlagValue(MessageIcon icon);
+
+// The icon buttons' choice values (0, or the button's flag value) and the
+// click rule of their group.
+using IconChoice = std::array<int, 4>;
+IconChoice ClickIconButton(IconChoice values, int index);
+MessageIcon IconFromChoice(const IconChoice& values);
+
+// The prompt the Test box shows: every marker becomes CR LF.
+std::string MakeTestPrompt(std::string_view message);
+
+// Title of the Test box: the caption, or "Your app name" when it is empty.
+std::string TestBoxTitle(const MessageBoxDesign& design);
+
+}  // namespace alertwell

@@ -1,0 +1,39 @@
+#pragma once
+#include "model/TemplateStore.h"
+
+namespace alertwell {
+
+class MessageService;
+struct GeneratorSettings;
+
+// What the template commands ask of the window besides the design controls.
+class TemplateCommandHost {
+ public:
+  virtual ~TemplateCommandHost() = default;
+  virtual void FocusTemplateList() = 0;
+  virtual void PlayCopySound() = 0;
+};
+
+// New, Save, Save As, Delete and the question about unsaved changes.
+class TemplateCommands {
+ public:
+  TemplateCommands(TemplateStore& store, TemplateList& list, DesignControls& design,
+                   MessageService& messages, TemplateCommandHost& host,
+                   const GeneratorSettings& settings);
+
+  void NewDesign();
+  bool SaveTemplate();
+  void SaveTemplateAs();
+  void DeleteSelected();
+  bool AskSaveChanges();
+
+ private:
+  TemplateStore& store_;
+  TemplateList& list_;
+  DesignControls& design_;
+  MessageService& messages_;
+  TemplateCommandHost& host_;
+  const GeneratorSettings& settings_;
+};
+
+}  // namespace alertwell

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace alertwell {
+
+inline constexpr const char* kTemplatesSection = "Templates";
+inline constexpr const char* kUntitled = "Untitled";
+
+// One saved design. An empty name marks a deleted slot.
+struct TemplateRecord {
+  std::string name;
+  std::string message;
+  std::string caption;
+  std::int16_t buttonSet = 0;
+  std::int16_t defaultIndex = 0;  // 0 first, 1 second, 2 third button
+  std::int16_t systemModal = 0;   // any non-zero value counts as modal
+  std::int16_t iconIndex = 4;     // 0 Critical .. 3 Information, 4 none
+
+  bool operator==(const TemplateRecord&) const = default;
+};
+
+// The empty design, optionally named.
+TemplateRecord EmptyDesign(std::string name = "");
+
+class TemplateFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "Template" + number with at least three digits: Template000, Template1000.
+std::string TemplateKey(int number);
+
+// name|caption|message|iconIndex|buttonSet|defaultIndex|systemModal
+std::string FormatTemplateEntry(const TemplateRecord& record);
+// Throws TemplateFormatError for a missing separator or a number that does not
+// convert to 16 bits. The four numbers are taken from the right end, so a "|"
+// inside the message survives.
+TemplateRecord ParseTemplateEntry(std::string_view entry);
+
+// Blanks at both ends removed (blanks only, as the list and text boxes trim).
+std::string TrimBlanks(std::string_view text);
+// Lower case for name comparisons (ASCII and Latin-1 letters).
+std::string LowerCase(std::string_view text);
+
+}  // namespace alertwell

@@ -1,0 +1,99 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/TemplateRecord.h"
+
+namespace alertwell {
+
+class IniFile;
+
+// The design controls of the main window, as the store reads and sets them.
+class DesignControls {
+ public:
+  virtual ~DesignControls() = default;
+  virtual std::string MessageText() const = 0;
+  virtual void SetMessageText(const std::string& text) = 0;
+  virtual std::string CaptionText() const = 0;
+  virtual void SetCaptionText(const std::string& text) = 0;
+  virtual int ButtonSetIndex() const = 0;
+  // False when the index is out of range (the selection stays).
+  virtual bool SetButtonSetIndex(int index) = 0;
+  virtual bool IconPressed(int element) const = 0;      // elements 0 to 3
+  // Presses one icon element through its click rule (the others release);
+  // false when there is no such element.
+  virtual bool PressIcon(int element) = 0;
+  virtual void ReleaseIcon(int element) = 0;
+  virtual bool Default2Pressed() const = 0;
+  virtual bool Default3Pressed() const = 0;
+  virtual void SetDefault2Pressed(bool pressed) = 0;
+  virtual void SetDefault3Pressed(bool pressed) = 0;
+  virtual bool ModalPressed() const = 0;
+  virtual void SetModalPressed(bool pressed) = 0;
+};
+
+// The sorted template list with its edit field. Entries carry a slot index.
+class TemplateList {
+ public:
+  virtual ~TemplateList() = default;
+  virtual std::string EditText() const = 0;
+  virtual void SetEditText(const std::string& text) = 0;
+  virtual int Count() const = 0;
+  // Adds an entry; the list sorts it into place.
+  virtual void AddEntry(const std::string& name, int slot) = 0;
+  virtual void RemoveEntryAt(int position) = 0;
+  virtual int SlotAt(int position) const = 0;
+  // Position of the selected entry, or -1 when none (e.g. after typing).
+  virtual int SelectedPosition() const = 0;
+  // Selects an entry; the list's selection event then runs SelectTemplate.
+  // False when there is no such entry.
+  virtual bool SelectPosition(int position) = 0;
+  virtual void Clear() = 0;
+};
+
+// Saved designs, and the state that ties the window's design to one of them.
+class TemplateStore {
+ public:
+  TemplateStore(DesignControls& design, TemplateList& list);
+
+  std::vector<TemplateRecord> records;  // always ends with one spare slot
+  int currentIndex = 0;
+  std::string loadedName = kUntitled;
+  bool isNewDesign = true;
+  TemplateRecord reference = EmptyDesign(kUntitled);
+
+  // Empties the list and leaves only the spare slot.
+  void Clear();
+  // Reads [Templates]; throws TemplateFormatError or SettingsError. A failure
+  // leaves the records and the list as far as they got.
+  void LoadTemplates(const IniFile& ini);
+  // Writes [Templates] into `ini` (in memory): erased, the named slots
+  // renumbered from Template000, then TemplateCount.
+  void SaveTemplates(IniFile& ini) const;
+
+  std::optional<int> FindTemplate(const std::string& name) const;
+  int AddTemplate(const std::string& name);
+  void StoreDesign(int index);
+  void RenameListEntry(int index, const std::string& name);
+  void DeleteTemplate(int position);
+  void SelectTemplate();
+  void ResetToUntitled();
+  bool IsChanged() const;
+
+  // The typed name: the list's edit text, trimmed.
+  std::string TypedName() const;
+
+ private:
+  DesignControls& design_;
+  TemplateList& list_;
+};
+
+}  // namespace alertwell
+
+#include "model/MessageBoxDesign.h"
+
+namespace alertwell {
+// The design the controls hold right now.
+MessageBoxDesign CurrentDesign(const DesignControls& design);
+}  // namespace alertwell
