@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+# the core and window tests, the same again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows cross-build, and the end-to-end
+# paste into a real editor under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash scripts/install-deps.sh
+
+echo "== build and test"
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test -j"$jobs"
+(cd build/test && ctest --output-on-failure -j"$jobs" --timeout 300)
+
+echo "== sanitizers"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DALERTWELL_SANITIZE=ON \
+  -DALERTWELL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build/asan -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+if [ -x scripts/cross-check-windows.sh ]; then
+  echo "== Windows cross-build"
+  bash scripts/cross-check-windows.sh
+fi
+
+if [ -x tests/e2e/run-e2e.sh ]; then
+  echo "== end-to-end under Xvfb"
+  bash tests/e2e/run-e2e.sh "$root/build/test"
+fi
+
+echo "== all tests passed"
