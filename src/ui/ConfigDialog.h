@@ -1,0 +1,105 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+#include "ui/HelpLauncher.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace alertwell {
+
+struct AppContext;
+
+// frmConfig: edits the configuration in ctx.settings. Built afresh from the
+// settings at each opening; OK stores and saves them, Cancel, Esc and the
+// close button discard. While it exists the main window is out of the
+// always-on-top band (when it is normally on top).
+class ConfigDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ConfigDialog(AppContext& ctx, QWidget* parent = nullptr);
+  ~ConfigDialog() override;
+
+  // Replaces the way the manual is opened (tests).
+  void setUrlOpener(UrlOpener opener);
+
+ public slots:
+  void accept() override;
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildControls();
+  void setFocusOrder();
+  void load();
+  void applySoundRule();
+  void applyUseVarRule();
+  void applyUseConstRule();
+  void applyShowPasteRule();
+  void applyRespIfBlockRule();
+  // Field checks run when a field loses the focus; true when it passed.
+  bool checkBaseTabs();
+  bool checkTabsWidth();
+  bool checkVarCapt();
+  void showHelp();
+  void openHeaderEditor();
+  void restoreTopmost();
+
+  AppContext& ctx_;
+  UrlOpener opener_;
+  bool checking_ = false;     // a field check's message is up
+  bool closing_ = false;      // the dialog is being cancelled or closed
+  bool topmostRestored_ = false;
+
+  QTabWidget* tabs_ = nullptr;
+  QPushButton* butHelp_ = nullptr;
+  QPushButton* butOK_ = nullptr;
+  QPushButton* butCancel_ = nullptr;
+  // Misc.
+  QCheckBox* chkSoundOnCopy_ = nullptr;
+  QLineEdit* txtWavName_ = nullptr;
+  QLineEdit* txtLastCommand_ = nullptr;
+  QCheckBox* chkMinOnCopy_ = nullptr;
+  QCheckBox* chkRespIfBlock_ = nullptr;
+  QCheckBox* chkBeepOnTest_ = nullptr;
+  QCheckBox* chkShowPaste_ = nullptr;
+  QPushButton* butHeaderEditor_ = nullptr;
+  QLineEdit* txtTabsWidth_ = nullptr;
+  QLineEdit* txtBaseTabs_ = nullptr;
+  // Variables
+  QGroupBox* frmVar_ = nullptr;
+  QCheckBox* chkUseVar_ = nullptr;
+  QLineEdit* txtVarCapt_ = nullptr;
+  QLineEdit* txtVarMsg_ = nullptr;
+  QLineEdit* txtVarResp_ = nullptr;
+  QLineEdit* txtVarNL_ = nullptr;
+  // Constants
+  QGroupBox* frmConst_ = nullptr;
+  QCheckBox* chkUseConst_ = nullptr;
+  QRadioButton* optVB3Const_ = nullptr;
+  QRadioButton* optVB4Const_ = nullptr;
+  QCheckBox* chkRespConst_ = nullptr;
+  // About
+  QLabel* lblAboutText_ = nullptr;
+};
+
+// The number check of the two indentation fields: blanks around it and a
+// fractional part allowed, `low` to `high` inclusive.
+bool IsNumberBetween(const QString& text, double low, double high);
+// OK's conversion to a 16-bit setting: nearest integer, halves to even;
+// false when the text is no number or out of the 16-bit range.
+bool ToInt16Setting(const QString& text, std::int16_t& value);
+
+}  // namespace alertwell
