@@ -1,0 +1,108 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "delivery/Platform.h"
+#include "model/GeneratorSettings.h"
+#include "model/MessageBoxDesign.h"
+
+namespace alertwell {
+
+class MessageService;
+
+// The keystroke strings that work the IDE's Edit menu.
+inline constexpr const char* kKeysCutLineStart = "+({HOME})%et";
+inline constexpr const char* kKeysCopy = "%ec";
+inline constexpr const char* kKeysPaste = "%ep";
+inline constexpr const char* kKeysCloseMenu = "{ESC}";
+
+// How long the IDE gets to put its cut or copied text on the clipboard.
+inline constexpr std::chrono::milliseconds kForeignTextWait{1000};
+
+inline constexpr int kErrOutOfMemory = 7;
+inline constexpr int kErrInternal = 51;
+
+// The messages of the delivery commands (exclamation, title kProgramTitle).
+extern const char* const kMsgCopyNoIde;       // Copy could not activate the IDE
+extern const char* const kMsgCommentNoIde;    // Comment could not activate the IDE
+extern const char* const kMsgUncommentNoIde;  // Uncomment could not activate the IDE
+inline constexpr const char* kAnniversaryTitle = "Congratulations";
+inline constexpr const char* kAnniversaryYes = "Many thanks & smile! Send some mail too...";
+inline constexpr const char* kAnniversaryNo = "Let me know why not :)";
+
+// The text of the internal-error report.
+std::string InternalErrorText(int number, std::string_view description);
+
+// The anniversary question for the `count`th copy.
+std::string AnniversaryText(int count);
+
+// The indentation of code pasted behind `cutText`: (code points + 2) / tabsWidth.
+// Throws DeliveryError(kErrDivisionByZero) for a width of 0 or below and
+// DeliveryError(kErrOverflow) when the result does not fit 16 bits.
+std::int16_t MeasureBaseTabs(std::string_view cutText, int tabsWidth);
+
+// "' " in front of every line of `text` (none behind a final line feed).
+std::string CommentText(std::string_view text);
+
+// One apostrophe, and one blank behind it, off the first column of every line.
+std::string UncommentText(std::string_view text);
+
+// The sound file: `wavName` itself when it is absolute ("X:..." counts as
+// absolute everywhere), else in the program's directory.
+std::string CopySoundPath(const std::string& programDir, const std::string& wavName);
+
+// Copy, Comment and Uncomment of the main window, and the copy sound.
+// The window springs its REM buttons back up itself; the commands act only on
+// a non-zero `value`. Every failure inside a command is reported (internal
+// error message) and the command goes on with the next step.
+class DeliveryCommands {
+ public:
+  using DesignSource = std::function<MessageBoxDesign()>;
+  using Generator = std::function<std::string(const MessageBoxDesign&, const GeneratorSettings&)>;
+
+  // `generate` defaults to GenerateCode.
+  DeliveryCommands(GeneratorSettings& settings, WindowSystem& windows, KeystrokeSender& keys,
+                   Clipboard& clipboard, SoundPlayer& sound, MessageService& messages,
+                   DeliveryHost& host, std::string programDir, DesignSource currentDesign,
+                   Generator generate = {});
+
+  void CopyCode();
+  void CommentLines(int value);
+  void UncommentLines(int value);
+
+  // Plays the copy sound, whatever SoundOnCopy says; never fails visibly.
+  void PlayCopySound();
+
+  // Beep and the internal-error message.
+  void ReportInternalError(int number, const std::string& description);
+
+  // The text of the last generation.
+  std::string generatedCode;
+
+ private:
+  enum class Direction { Comment, Uncomment };
+  void ChangeLines(int value, Direction direction);
+  // Runs one step; a failure in it is reported and the caller goes on.
+  void Step(const std::function<void()>& step);
+  // False when the target was no longer active; other failures propagate.
+  bool SendTo(WindowHandle target, std::string_view keys);
+  void CloseMenuIfStillActive(WindowHandle target);
+  void Warn(const char* text);
+  bool CountCopy();  // true when the anniversary came
+
+  GeneratorSettings& settings_;
+  WindowSystem& windows_;
+  KeystrokeSender& keys_;
+  Clipboard& clipboard_;
+  SoundPlayer& sound_;
+  MessageService& messages_;
+  DeliveryHost& host_;
+  std::string programDir_;
+  DesignSource currentDesign_;
+  Generator generate_;
+};
+
+}  // namespace alertwell
