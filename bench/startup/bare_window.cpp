@@ -1,0 +1,38 @@
+// One empty window, nothing else: the floor for the program's start-up time
+// and memory. With ALERTWELL_EXIT_WHEN_SHOWN set it reports the moment the
+// window is shown and ends, exactly as the program does under the benchmark.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+class Window : public QWidget {
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (std::getenv("ALERTWELL_EXIT_WHEN_SHOWN")) {
+      QTimer::singleShot(0, [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::printf("shown-at-ns %lld\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        _exit(0);
+      });
+    }
+  }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  Window window;
+  window.setWindowTitle("Bare");
+  window.resize(240, 232);
+  window.show();
+  return app.exec();
+}
