@@ -1,0 +1,26 @@
+#pragma once
+#include "delivery/Platform.h"
+
+namespace alertwell {
+
+// What the program runs with when there is no X display: no window is ever
+// found, so direct paste falls back to the clipboard.
+class NullWindowSystem : public WindowSystem {
+ public:
+  WindowHandle FirstInBand(WindowHandle) override { return 0; }
+  WindowHandle Next(WindowHandle) override { return 0; }
+  WindowHandle Owner(WindowHandle) override { return 0; }
+  bool IsVisible(WindowHandle) override { return false; }
+  std::string Title(WindowHandle) override { return {}; }
+  WindowHandle LastActivePopup(WindowHandle window) override { return window; }
+  bool SetForeground(WindowHandle) override { return false; }
+  bool IsForeground(WindowHandle) override { return false; }
+};
+
+// No window can be active without a display.
+class NullKeystrokeSender : public KeystrokeSender {
+ public:
+  void SendKeys(WindowHandle, std::string_view) override { throw TargetLostError(); }
+};
+
+}  // namespace alertwell
