@@ -1,0 +1,390 @@
+#include "model/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "model/TextEncoding.h"
+
+namespace alertwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exit codes of the forked checks below: 0 is the expected outcome.
+int OpenAsOrdinaryUser(const std::string& path) {
+  if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
+  try {
+    IniFile ini(path);
+  } catch (const SettingsError& e) {
+    return std::string(e.what()).empty() ? 2 : 0;
+  }
+  return 1;
+}
+
+int WriteBeyondFileSizeLimit(const std::string& path) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{4096, 4096};
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+  std::string why;
+  const bool ok = ReplaceFileAtomically(path, std::string(1 << 20, 'x'), &why);
+  return ok ? 1 : why.empty() ? 2 : 0;
+}
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "ini_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/Alertwell.ini";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  void Put(const std::string& bytes) { Put(path_, bytes); }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string Get() const { return Get(path_); }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+  std::string path_;
+};
+
+TEST_F(IniFileTest, ReadIntegerFollowsTheDigitRule) {
+  struct Case {
+    const char* value;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"abc", 0},          {"", 7},          {"   ", 7},
+      {"-1", -1},          {"12abc", 12},    {"-", 0},
+      {"+5", 0},           {"007", 7},       {"1 2", 1},
+      {"0x10", 0},         {"-0", 0},        {"2147483647", INT32_MAX},
+      {"2147483648", INT32_MAX},             {"99999999999999999999999", INT32_MAX},
+      {"-2147483648", INT32_MIN},            {"-99999999999999999999999", INT32_MIN},
+  };
+  std::string text = "[S]\r\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    text += "k" + std::to_string(i) + "=" + cases[i].value + "\r\n";
+  }
+  Put(text);
+  const IniFile ini(path_);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].value);
+    EXPECT_EQ(ini.ReadInteger("S", "k" + std::to_string(i), 7), cases[i].expected);
+  }
+  EXPECT_EQ(ini.ReadInteger("S", "absent", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Absent", "k0", 7), 7);
+}
+
+TEST_F(IniFileTest, LookupMatchesNamesWithoutCaseAndFirstMatchWins) {
+  Put(
+      "orphan=before any section\n"
+      "[Settings 32]\n"
+      "  UseVar  =  1  \n"
+      "usevar=2\n"
+      "Empty=\n"
+      "Blank=   \t\n"
+      "Spaced = a  b \n"
+      "[settings 32]\n"
+      "Later=3\n"
+      "[Other]\n"
+      "orphan=in other");
+  const IniFile ini(path_);
+  EXPECT_EQ(ini.ReadInteger("SETTINGS 32", "USEVAR", 9), 1);
+  EXPECT_EQ(ini.ReadString("settings 32", "usevar", "d"), "1");
+  EXPECT_EQ(ini.ReadString("Settings 32", "Spaced", "d"), "a  b");
+  EXPECT_EQ(ini.ReadString("Settings 32", "Empty", "d"), "d");
+  EXPECT_EQ(ini.ReadString("Settings 32", "Blank", "d"), "d");
+  // A second section of the same name is not consulted.
+  EXPECT_EQ(ini.ReadString("Settings 32", "Later", "d"), "d");
+  // Keys above the first section belong to none.
+  EXPECT_EQ(ini.ReadString("Other", "orphan", "d"), "in other");
+  EXPECT_EQ(ini.ReadString("", "orphan", "d"), "d");
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndCommitCreatesItWithCrLf) {
+  IniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "k", "d"), "d");
+  EXPECT_TRUE(ini.WriteString("Settings 32", "VarCapt", "Capt$"));
+  EXPECT_TRUE(ini.WriteString("Templates", "TemplateCount", "0"));
+  EXPECT_TRUE(ini.WriteString("Settings 32", "VarMsg", "Msg$"));
+  std::string error = "stale";
+  ASSERT_TRUE(ini.Commit(&error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Get(),
+            "[Settings 32]\r\nVarCapt=Capt$\r\nVarMsg=Msg$\r\n[Templates]\r\nTemplateCount=0\r\n");
+}
+
+TEST_F(IniFileTest, RewriteKeepsCommentsUnknownLinesBomAndCrLf) {
+  const std::string original =
+      "\xEF\xBB\xBF; written by hand\r\n"
+      "[Settings 32]\r\n"
+      "  UseVar = 0 \r\n"
+      "; keep me\r\n"
+      "Unknown=stays\r\n"
+      "this line is neither\r\n"
+      "[broken header\r\n"
+      "\r\n"
+      "[Templates]\r\n"
+      "TemplateCount=0\r\n"
+      "\r\n"
+      "[Elsewhere]\r\n"
+      "x=1\r\n";
+  Put(original);
+  {
+    IniFile untouched(path_);
+    ASSERT_TRUE(untouched.Commit());
+    EXPECT_EQ(Get(), original);
+  }
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("settings 32", "usevar", "1"));
+  ASSERT_TRUE(ini.WriteString("Settings 32", "New", "v"));
+  ASSERT_TRUE(ini.WriteString("Templates", "Template000", "a|b|0|0|1|0"));
+  ASSERT_TRUE(ini.Commit());
+  EXPECT_EQ(Get(),
+            "\xEF\xBB\xBF; written by hand\r\n"
+            "[Settings 32]\r\n"
+            "UseVar=1\r\n"  // the file's spelling of the key survives
+            "; keep me\r\n"
+            "Unknown=stays\r\n"
+            "New=v\r\n"  // after the last key, before the trailing lines
+            "this line is neither\r\n"
+            "[broken header\r\n"
+            "\r\n"
+            "[Templates]\r\n"
+            "TemplateCount=0\r\n"
+            "Template000=a|b|0|0|1|0\r\n"
+            "\r\n"
+            "[Elsewhere]\r\n"
+            "x=1\r\n");
+  EXPECT_EQ(IniFile(path_).ReadString("Settings 32", "UseVar", ""), "1");
+}
+
+TEST_F(IniFileTest, RewriteKeepsLfLineEndsAndAddsAMissingFinalOne) {
+  Put("[S]\nk=1\nj=2");
+  IniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "j", ""), "2");
+  ASSERT_TRUE(ini.WriteString("S", "k", "3"));
+  ASSERT_TRUE(ini.Commit());
+  EXPECT_EQ(Get(), "[S]\nk=3\nj=2\n");
+}
+
+TEST_F(IniFileTest, WrittenValuesReadBackAsTheFileWouldGiveThem) {
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("S", "multi", "one\r\ntwo\nthree"));
+  ASSERT_TRUE(ini.WriteString("S", "padded", "  x  "));
+  ASSERT_TRUE(ini.WriteString("S", "empty", ""));
+  EXPECT_EQ(ini.ReadString("S", "multi", ""), "one  two three");
+  EXPECT_EQ(ini.ReadString("S", "padded", ""), "x");
+  EXPECT_EQ(ini.ReadString("S", "empty", "d"), "d");
+  ASSERT_TRUE(ini.Commit());
+  const IniFile again(path_);
+  for (const char* key : {"multi", "padded", "empty"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(again.ReadString("S", key, "d"), ini.ReadString("S", key, "d"));
+  }
+}
+
+TEST_F(IniFileTest, NamesThatWouldReadBackDifferentlyAreRefused) {
+  IniFile ini(path_);
+  EXPECT_FALSE(ini.WriteString("S", "a=b", "v"));
+  EXPECT_FALSE(ini.WriteString("S", "", "v"));
+  EXPECT_FALSE(ini.WriteString("S", ";k", "v"));
+  EXPECT_FALSE(ini.WriteString("S", "k\nx", "v"));
+  EXPECT_FALSE(ini.WriteString("S]x", "k", "v"));
+  EXPECT_FALSE(ini.WriteString("S\r\n[T", "k", "v"));
+  ASSERT_TRUE(ini.Commit());
+  EXPECT_EQ(Get(), "");
+}
+
+TEST_F(IniFileTest, EraseSectionRemovesEveryCopyAndWritesStartAFreshOne) {
+  Put(
+      "[Templates]\r\nTemplateCount=2\r\nTemplate000=a\r\n; old\r\n"
+      "[Settings 32]\r\nUseVar=1\r\n"
+      "[TEMPLATES]\r\nTemplate001=stale\r\n");
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.EraseSection("templates"));
+  EXPECT_EQ(ini.ReadString("Templates", "Template001", "gone"), "gone");
+  ASSERT_TRUE(ini.WriteString("Templates", "TemplateCount", "0"));
+  EXPECT_TRUE(ini.EraseSection("No such section"));
+  ASSERT_TRUE(ini.Commit());
+  EXPECT_EQ(Get(), "[Settings 32]\r\nUseVar=1\r\n[Templates]\r\nTemplateCount=0\r\n");
+}
+
+TEST_F(IniFileTest, ManyKeysSurviveEraseAndRewrite) {
+  IniFile ini(path_);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(ini.EraseSection("Templates"));
+    for (int i = 0; i < 10000; ++i) {
+      ASSERT_TRUE(ini.WriteString("Templates", "Template" + std::to_string(i),
+                                  std::to_string(i + round)));
+    }
+  }
+  ASSERT_TRUE(ini.Commit());
+  const IniFile again(path_);
+  EXPECT_EQ(again.ReadInteger("templates", "template0", -1), 1);
+  EXPECT_EQ(again.ReadInteger("templates", "template9999", -1), 10000);
+  const std::string written = Get();
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 10001);
+}
+
+TEST_F(IniFileTest, ValuesAreReadWholeAndWindows1252FilesAreDecoded) {
+  const std::string longValue(300, 'x');
+  Put("[S]\r\nlong=" + longValue + "\r\ncafe=Caf\xE9 \x80 \x81\r\n");
+  const IniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "long", ""), longValue);
+  EXPECT_EQ(ini.ReadString("S", "cafe", ""), "Caf\u00e9 \u20ac \u0081");
+}
+
+TEST_F(IniFileTest, BrokenInputNeverCrashesTheReader) {
+  std::mt19937 random(12345);
+  std::string garbage(1 << 20, '\0');
+  for (char& c : garbage) c = static_cast<char>(random());
+  const std::string inputs[] = {
+      garbage,
+      std::string("[S]\0\r\nk=a\0b\r\n\0\0=\0", 17),
+      "[S]\r\nk=" + std::string(50u << 20, 'v'),  // one 50 MB line, no final line end
+      std::string(1 << 20, '\n') + "[S]\nk=1",
+      "[[[]]]\n[\n]\n=\n==\n[S\n;\n",
+  };
+  for (std::size_t i = 0; i < std::size(inputs); ++i) {
+    SCOPED_TRACE(i);
+    Put(inputs[i]);
+    IniFile ini(path_);
+    ini.ReadString("S", "k", "");
+    ini.ReadInteger("S", "k", 0);
+    ASSERT_TRUE(ini.WriteString("S", "added", "1"));
+    ASSERT_TRUE(ini.Commit());
+    EXPECT_EQ(IniFile(path_).ReadInteger("S", "added", 0), 1);
+  }
+  Put(std::string("[S]\r\nk=a\0b\r\n", 12));
+  EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), std::string("a\0b", 3));
+}
+
+TEST_F(IniFileTest, AnUnreadableFileThrowsInsteadOfReadingAsEmpty) {
+  fs::create_directory(path_);
+  EXPECT_THROW(IniFile{path_}, SettingsError);
+
+  const std::string locked = dir_ + "/locked.ini";
+  Put(locked, "[S]\nk=1\n");
+  ::chmod(locked.c_str(), 0);
+  // Root reads any file; drop to an ordinary user to see the refusal.
+  EXPECT_EXIT(std::_Exit(OpenAsOrdinaryUser(locked)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(IniFileTest, CommitRefusesAReadOnlyFileAndLeavesIt) {
+  Put("[S]\r\nk=1\r\n");
+  ::chmod(path_.c_str(), 0444);
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("S", "k", "2"));
+  std::string error = "stale";
+  EXPECT_FALSE(ini.Commit(&error));
+  EXPECT_EQ(error, "");  // refused, nothing to describe
+  EXPECT_EQ(Get(), "[S]\r\nk=1\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Alertwell.ini"});
+}
+
+TEST_F(IniFileTest, CommitReplacesAtomicallyKeepingModeAndLinks) {
+  Put("[S]\r\nk=1\r\n");
+  ::chmod(path_.c_str(), 0640);
+  const std::string link = dir_ + "/link.ini";
+  fs::create_symlink(path_, link);
+  IniFile ini(link);
+  ASSERT_TRUE(ini.WriteString("S", "k", "2"));
+  ASSERT_TRUE(ini.Commit());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Get(), "[S]\r\nk=2\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Alertwell.ini", "link.ini"}));
+}
+
+TEST_F(IniFileTest, FailedWritesReportTheCauseAndLeaveNoTemporaryFile) {
+  std::string error;
+  EXPECT_FALSE(ReplaceFileAtomically(dir_ + "/missing/Alertwell.ini", "x", &error));
+  EXPECT_NE(error, "");
+
+  Put("[S]\r\nk=1\r\n");
+  // A file size limit stands in for a full disk.
+  EXPECT_EXIT(std::_Exit(WriteBeyondFileSizeLimit(path_)), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Get(), "[S]\r\nk=1\r\n");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Alertwell.ini"});
+}
+
+TEST_F(IniFileTest, CopyFileAtomically) {
+  const std::string backup = dir_ + "/Alertwell.bak";
+  EXPECT_FALSE(CopyFileAtomically(path_, backup));  // no source yet
+  EXPECT_FALSE(fs::exists(backup));
+  Put("[S]\r\nk=1\r\n");
+  ASSERT_TRUE(CopyFileAtomically(path_, backup));
+  EXPECT_EQ(Get(backup), "[S]\r\nk=1\r\n");
+  Put("changed");
+  ::chmod(backup.c_str(), 0444);
+  EXPECT_FALSE(CopyFileAtomically(path_, backup));
+  EXPECT_EQ(Get(backup), "[S]\r\nk=1\r\n");
+}
+
+TEST(TextEncodingTest, Utf8ValidationRejectsMalformedSequences) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"plain", true},
+      {std::string("nul\0inside", 10), true},
+      {"\xC3\xA9", true},
+      {"\xE2\x82\xAC", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},
+      {"\xC3", false},              // cut short
+      {"\xE2\x82", false},          // cut short
+      {"\xC0\xAF", false},          // overlong
+      {"\xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xE9t\xE9", false},         // Windows-1252
+      {"\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+  }
+}
+
+TEST(TextEncodingTest, DecodeTextFile) {
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBF" "Caf\xC3\xA9"), "Caf\u00e9");
+  EXPECT_EQ(DecodeTextFile("Caf\xE9 \x93q\x94 \x9F"), "Caf\u00e9 \u201cq\u201d \u0178");
+  EXPECT_EQ(DecodeTextFile("\xFF\xA0"), "\u00ff\u00a0");
+  EXPECT_EQ(DecodeTextFile(""), "");
+}
+
+}  // namespace
+}  // namespace alertwell
