@@ -1,0 +1,523 @@
+#include "delivery/DeliveryCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <new>
+
+#include "codegen/CodeGenerator.h"
+#include "fakes/FakeDelivery.h"
+#include "fakes/FakeMessageService.h"
+
+namespace alertwell {
+namespace {
+
+using testing::EventLog;
+using testing::FakeClipboard;
+using testing::FakeDeliveryHost;
+using testing::FakeKeystrokeSender;
+using testing::FakeMessageService;
+using testing::FakeSoundPlayer;
+using testing::FakeWindowSystem;
+
+constexpr WindowHandle kIde = 2;
+
+const std::string kM1 =
+    "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
+    "1) Visual Basic development environment is NOT running\r\n2) It's minimized\r\n\r\n"
+    "Generated code waits you in clipboard :-)";
+const std::string kM2 =
+    "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
+    "1) Visual Basic development environment isn't running\r\n2) It's minimized\r\n\r\n"
+    "Correct the problem and try again.";
+const std::string kM3 =
+    "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
+    "1) Visual Basic development environment is NOT running\r\n2) It's minimized\r\n\r\n"
+    "Correct the problem and try again.";
+
+std::string M4(int number, const std::string& description) {
+  return "This action raised an internal error. Please check the code pasted to your project."
+         "\r\n\r\nError number: " +
+         std::to_string(number) + "\r\nDescription: " + description;
+}
+
+// The main window, the IDE's window and an IDE that answers its Edit menu:
+// what it cuts or copies reaches the clipboard only while we wait for it.
+struct Rig {
+  Rig() {
+    windows.Add(1, "Alertwell");
+    windows.Add(kIde, "Project1 - Microsoft Visual Basic [design]");
+    design.caption = "Hello";
+    keys.onKeys = [this](WindowHandle, std::string_view k) {
+      if (k == kKeysCutLineStart) {
+        if (ide.beforeCaret.empty()) ide.menuOpen = true;
+        else clipboard.foreignText = std::exchange(ide.beforeCaret, "");
+      } else if (k == kKeysCopy) {
+        if (ide.selection.empty()) ide.menuOpen = true;
+        else clipboard.foreignText = ide.selection;
+      } else if (k == kKeysPaste) {
+        ide.pasted = clipboard.text;
+        ide.menuOpen = false;
+      } else if (k == kKeysCloseMenu) {
+        ide.menuOpen = false;
+      }
+    };
+  }
+
+  // What the stand-in generator makes of the design and the indentation.
+  static std::string Code(int baseTabs) { return "MsgBox Hello tabs=" + std::to_string(baseTabs); }
+
+  bool Sent(const std::string& k) const {
+    return std::any_of(keys.sent.begin(), keys.sent.end(), [&](auto& s) { return s.keys == k; });
+  }
+  void ExpectOnlyBox(const std::string& text, int style = MsgStyle::Exclamation) {
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, text);
+    EXPECT_EQ(messages.boxes[0].style, style);
+    EXPECT_EQ(messages.boxes[0].title, "Alertwell");
+    EXPECT_TRUE(messages.boxes[0].beepedBefore);
+  }
+
+  struct Ide {
+    std::string beforeCaret;
+    std::string selection;
+    std::string pasted;
+    bool menuOpen = false;
+  } ide;
+
+  EventLog log;
+  GeneratorSettings settings;
+  FakeWindowSystem windows{&log};
+  FakeKeystrokeSender keys{&windows, &log};
+  FakeClipboard clipboard{&log};
+  FakeSoundPlayer sound{&log};
+  FakeMessageService messages;
+  FakeDeliveryHost host{&log};
+  MessageBoxDesign design;
+  int generations = 0;
+  std::function<std::string(const GeneratorSettings&)> generator = [](const GeneratorSettings& s) {
+    return Code(s.BaseTabs);
+  };
+  DeliveryCommands commands{settings, windows, keys, clipboard, sound, messages, host, "/opt/aw",
+                            [this] { return design; },
+                            [this](const MessageBoxDesign& d, const GeneratorSettings& s) {
+                              ++generations;
+                              EXPECT_EQ(d, design);
+                              return generator(s);
+                            }};
+};
+
+class Delivery : public ::testing::Test, public Rig {};
+
+TEST_F(Delivery, DirectPasteCutsTheIndentThenPastesTheCodeThere) {
+  ide.beforeCaret = "        ";
+  commands.CopyCode();
+
+  const EventLog expected = {
+      "host:hourglass", "activate:2",   "clip:set:",
+      "host:process",   "keys:+({HOME})%et",
+      "clip:wait",  // our code goes on the clipboard only after the cut has landed
+      "clip:set:" + Rig::Code(2), "keys:%ep", "sound:/opt/aw/copy.wav", "host:pointer"};
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(ide.pasted, Rig::Code(2));
+  EXPECT_EQ(clipboard.text, Rig::Code(2));
+  EXPECT_EQ(commands.generatedCode, Rig::Code(2));
+  EXPECT_EQ(settings.BaseTabs, 2);
+  EXPECT_EQ(settings.WindowZ, 1);
+  EXPECT_EQ(clipboard.waits, std::vector<std::chrono::milliseconds>{kForeignTextWait});
+  for (auto& s : keys.sent) EXPECT_EQ(s.target, kIde);
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(messages.beeps, 0);
+  EXPECT_EQ(host.minimized, 0);
+}
+
+TEST_F(Delivery, IndentIsMeasuredInTabStops) {
+  struct Case {
+    std::string cut;
+    std::int16_t width;
+    int tabs;
+  };
+  const Case cases[] = {
+      {std::string(8, ' '), 4, 2}, {std::string(7, ' '), 4, 2}, {std::string(6, ' '), 4, 2},
+      {std::string(5, ' '), 4, 1}, {" ", 4, 0},
+      {"", 1, 2},                  {"", 2, 1},                  {"", 3, 0},
+      {"x = 1: ", 3, 3},
+      // characters, not bytes: six two-byte letters
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cut '" + c.cut + "' width " + std::to_string(c.width));
+    log.clear();
+    keys.sent.clear();
+    ide = {};
+    ide.beforeCaret = c.cut;
+    settings.TabsWidth = c.width;
+    settings.BaseTabs = 7;
+    commands.CopyCode();
+    EXPECT_EQ(settings.BaseTabs, c.tabs);
+    EXPECT_EQ(ide.pasted, Rig::Code(c.tabs));
+    EXPECT_FALSE(ide.menuOpen);
+    EXPECT_EQ(Sent(kKeysCloseMenu), c.cut.empty());  // an empty cut leaves the Edit menu open
+    EXPECT_TRUE(messages.boxes.empty());
+  }
+}
+
+TEST_F(Delivery, NoMenuClosingKeysWhenTheIdeIsNoLongerActive) {
+  // Nothing cut, and meanwhile the user went to another window.
+  keys.onKeys = [this](WindowHandle, std::string_view) { windows.foreground = 0; };
+  commands.CopyCode();
+  EXPECT_FALSE(Sent(kKeysCloseMenu));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "keys-refused:{ESC}"), 0);
+  ExpectOnlyBox(kM1);
+  EXPECT_EQ(clipboard.text, Rig::Code(0));
+}
+
+TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> arrange;
+    int baseTabs;  // after the command
+  };
+  const Case cases[] = {
+      {"no IDE", [](Rig& t) { t.windows.windows.pop_back(); }, 1},
+      {"activation refused", [](Rig& t) { t.windows.acceptActivation = false; }, 1},
+      {"focus lost before the cut", [](Rig& t) { t.host.onProcess = [&t] { t.windows.foreground = 0; }; }, 1},
+      {"focus lost before the paste",
+       [](Rig& t) {
+         t.ide.beforeCaret = "    ";
+         auto answer = t.keys.onKeys;
+         t.keys.onKeys = [&t, answer](WindowHandle w, std::string_view k) {
+           answer(w, k);
+           t.windows.foreground = 0;
+         };
+       },
+       1},
+      {"platform failure while looking for the IDE",
+       [](Rig& t) { t.windows.onNext = [](WindowHandle) { throw DeliveryError(5, "Invalid procedure call or argument"); }; },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    t.settings.MinOnCopy = 1;
+    c.arrange(t);
+    t.commands.CopyCode();
+    EXPECT_EQ(t.clipboard.text, Rig::Code(c.baseTabs));
+    EXPECT_EQ(t.settings.BaseTabs, c.baseTabs);
+    EXPECT_EQ(t.generations, 1);
+    EXPECT_TRUE(t.ide.pasted.empty());
+    EXPECT_FALSE(t.Sent(kKeysPaste));
+    ASSERT_FALSE(t.messages.boxes.empty());
+    EXPECT_EQ(t.messages.boxes.back().text, kM1);
+    EXPECT_EQ(t.messages.boxes.back().style, MsgStyle::Exclamation);
+    EXPECT_TRUE(t.messages.boxes.back().beepedBefore);
+    // The rest of the command runs as usual.
+    EXPECT_EQ(t.sound.played.size(), 1u);
+    EXPECT_FALSE(t.host.hourglass);
+    EXPECT_EQ(t.settings.WindowZ, 1);
+    EXPECT_EQ(t.host.minimized, 1);
+  }
+}
+
+TEST(CopyCode, ClipboardPathWhenDirectPasteIsOff) {
+  for (std::int16_t option : {std::int16_t{0}, std::int16_t{1}}) {
+    SCOPED_TRACE(option);
+    Rig t;
+    t.settings.DirectPaste = 0;
+    t.settings.SoundOnCopy = option;
+    t.settings.MinOnCopy = option;
+    t.commands.CopyCode();
+    EXPECT_TRUE(t.windows.activationsAsked.empty());
+    EXPECT_TRUE(t.keys.sent.empty());
+    EXPECT_EQ(t.clipboard.text, Rig::Code(1));
+    EXPECT_TRUE(t.messages.boxes.empty());
+    EXPECT_EQ(t.sound.played.size(), static_cast<std::size_t>(option));
+    EXPECT_EQ(t.host.minimized, option);
+    EXPECT_EQ(t.settings.WindowZ, 1);
+    if (option) {
+      EXPECT_EQ(t.log.back(), "host:minimize");
+      EXPECT_EQ(t.log[t.log.size() - 2], "host:pointer");
+    }
+  }
+}
+
+TEST(CopyCode, BadTabWidthIsReportedAndTheCopyGoesOn) {
+  for (std::int16_t width : {std::int16_t{0}, std::int16_t{-4}}) {
+    SCOPED_TRACE(width);
+    Rig t;
+    t.ide.beforeCaret = "        ";
+    t.settings.TabsWidth = width;
+    t.settings.BaseTabs = 3;
+    t.commands.CopyCode();
+    t.ExpectOnlyBox(M4(11, "Division by zero"));
+    EXPECT_EQ(t.settings.BaseTabs, 3);
+    EXPECT_EQ(t.ide.pasted, Rig::Code(3));
+    EXPECT_EQ(t.clipboard.text, Rig::Code(3));
+    EXPECT_EQ(t.settings.WindowZ, 1);
+  }
+}
+
+TEST(CopyCode, EveryFailureIsReportedAndTheNextStepRuns) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    int number;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"run-time error", [] { throw DeliveryError(6, "Overflow"); }, 6, "Overflow"},
+      {"out of memory", [] { throw std::bad_alloc(); }, 7, "Out of memory"},
+      {"other failure", [] { throw std::runtime_error("disk gone"); }, 51, "disk gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      SCOPED_TRACE("in the code generator, direct paste");
+      Rig t;
+      t.ide.beforeCaret = "    ";
+      t.commands.generatedCode = "previous";
+      t.settings.MinOnCopy = 1;
+      t.generator = [&](const GeneratorSettings&) -> std::string { c.fail(); return {}; };
+      t.commands.CopyCode();
+      t.ExpectOnlyBox(M4(c.number, c.description));
+      EXPECT_EQ(t.ide.pasted, "previous");  // "check the code pasted": the paste still happens
+      EXPECT_EQ(t.sound.played.size(), 1u);
+      EXPECT_FALSE(t.host.hourglass);
+      EXPECT_EQ(t.settings.WindowZ, 1);
+      EXPECT_EQ(t.host.minimized, 1);
+    }
+    {
+      SCOPED_TRACE("in the cut keys");
+      Rig t;
+      t.ide.beforeCaret = "    ";
+      t.keys.onKeys = [&, ide = t.keys.onKeys](WindowHandle w, std::string_view k) {
+        if (k == kKeysCutLineStart) c.fail();
+        ide(w, k);
+      };
+      t.commands.CopyCode();
+      t.ExpectOnlyBox(M4(c.number, c.description));
+      EXPECT_EQ(t.settings.BaseTabs, 0);  // nothing was cut
+      EXPECT_EQ(t.ide.pasted, Rig::Code(0));
+    }
+  }
+}
+
+TEST(CopyCode, TheCounterCelebratesAtOneAndFiveHundred) {
+  const std::string question =
+      "We have a little jubilee here. This was 100th dialog box you copied with me.\n"
+      "Do you have fun with me?";
+  struct Case {
+    std::int16_t before;
+    std::int16_t after;
+    int answer;         // 0: no anniversary
+    const char* reply;
+  };
+  const Case cases[] = {
+      {98, 99, 0, nullptr},
+      {99, 100, IdYes, "Many thanks & smile! Send some mail too..."},
+      {100, 101, 0, nullptr},
+      {499, 500, IdNo, "Let me know why not :)"},
+      {999, 1000, 0, nullptr},
+      {32766, 32767, 0, nullptr},
+      {32767, 32767, 0, nullptr},  // stays at its largest value
+      {-3, -2, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Rig t;
+    t.settings.DirectPaste = 0;
+    t.settings.MinOnCopy = 1;
+    t.settings.WindowZ = c.before;
+    if (c.answer) t.messages.Script({c.answer});
+    t.commands.CopyCode();
+    EXPECT_EQ(t.settings.WindowZ, c.after);
+    if (!c.answer) {
+      EXPECT_TRUE(t.messages.boxes.empty());
+      EXPECT_EQ(t.host.minimized, 1);
+      continue;
+    }
+    ASSERT_EQ(t.messages.boxes.size(), 2u);
+    std::string expectedQuestion = question;
+    expectedQuestion.replace(expectedQuestion.find("100"), 3, std::to_string(c.after));
+    EXPECT_EQ(t.messages.boxes[0].text, expectedQuestion);
+    EXPECT_EQ(t.messages.boxes[0].style, MsgStyle::YesNo);
+    EXPECT_EQ(t.messages.boxes[0].title, "Congratulations");
+    EXPECT_TRUE(t.messages.boxes[0].beepedBefore);
+    EXPECT_EQ(t.messages.boxes[1].text, c.reply);
+    EXPECT_EQ(t.messages.boxes[1].style, MsgStyle::OkOnly);
+    EXPECT_EQ(t.messages.boxes[1].title, "Alertwell");
+    EXPECT_EQ(t.messages.beeps, 1);
+    EXPECT_EQ(t.host.minimized, 0);  // not after the anniversary
+  }
+}
+
+TEST_F(Delivery, CopySoundFileAndItsFailures) {
+  struct Case {
+    const char* wav;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"copy.wav", "/opt/aw/copy.wav"},
+      {"sounds/ding.wav", "/opt/aw/sounds/ding.wav"},
+      {"C:\\Media\\ding.wav", "C:\\Media\\ding.wav"},
+      {"d:ding.wav", "d:ding.wav"},
+      {"/usr/share/sounds/ding.wav", "/usr/share/sounds/ding.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wav);
+    EXPECT_EQ(CopySoundPath("/opt/aw", c.wav), c.path);
+  }
+  settings.DirectPaste = 0;
+  settings.WavName = "d:ding.wav";
+  sound.fail = true;
+  commands.CopyCode();
+  EXPECT_EQ(sound.played, std::vector<std::string>{"d:ding.wav"});
+  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_EQ(settings.WindowZ, 1);
+}
+
+TEST_F(Delivery, CopyUsesTheCodeGeneratorByDefault) {
+  settings.DirectPaste = 0;
+  design.message = "Save changes?";
+  design.buttonSet = 3;
+  DeliveryCommands real(settings, windows, keys, clipboard, sound, messages, host, "/opt/aw",
+                        [this] { return design; });
+  real.CopyCode();
+  EXPECT_EQ(clipboard.text, GenerateCode(design, settings));
+  EXPECT_EQ(real.generatedCode, clipboard.text);
+}
+
+TEST(LineComments, CommentAndUncommentTables) {
+  struct Case {
+    const char* lines;
+    const char* commented;
+  };
+  const Case comment[] = {
+      {"a\r\nb\r\n", "' a\r\n' b\r\n"},
+      {"x", "' x"},
+      {"a\r\nb", "' a\r\n' b"},
+      {"\tIf x Then\r\n\r\n", "' \tIf x Then\r\n' \r\n"},
+      {"\n", "' \n"},
+  };
+  for (const Case& c : comment) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(CommentText(c.lines), c.commented);
+    EXPECT_EQ(UncommentText(c.commented), c.lines);
+  }
+  const Case uncomment[] = {
+      {"' a\r\n'b\r\n  ' c\r\n", "a\r\nb\r\n  ' c\r\n"},
+      {"x = 1 ' set 'x'", "x = 1 ' set 'x'"},
+      {"''x", "'x"},
+      {"'  x", " x"},  // one blank only
+      {"\t' x", "\t' x"},
+      {"'", ""},
+      {"a\n'\n'", "a\n\n"},
+      {"' \xC3\xA9'\r\n", "\xC3\xA9'\r\n"},
+  };
+  for (const Case& c : uncomment) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_EQ(UncommentText(c.lines), c.commented);
+  }
+}
+
+struct LinesCase {
+  const char* name;
+  bool comment;
+  const std::string& noIde;
+};
+const LinesCase kLineCommands[] = {{"comment", true, kM2}, {"uncomment", false, kM3}};
+
+void RunLines(DeliveryCommands& commands, const LinesCase& c, int value) {
+  if (c.comment) commands.CommentLines(value);
+  else commands.UncommentLines(value);
+}
+
+TEST(LineCommands, ReplaceTheSelection) {
+  for (const LinesCase& c : kLineCommands) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    t.ide.selection = c.comment ? "a\r\nb\r\n" : "' a\r\n'b\r\n";
+    const std::string replaced = c.comment ? "' a\r\n' b\r\n" : "a\r\nb\r\n";
+    RunLines(t.commands, c, 1);
+    const EventLog expected = {"clip:set:",      "activate:2", "host:hourglass",
+                               "host:process",   "keys:%ec",   "clip:wait",
+                               "clip:set:" + replaced,         "sound:/opt/aw/copy.wav",
+                               "keys:%ep",       "host:pointer"};
+    EXPECT_EQ(t.log, expected);
+    EXPECT_EQ(t.ide.pasted, replaced);
+    EXPECT_EQ(t.clipboard.text, replaced);
+    EXPECT_TRUE(t.messages.boxes.empty());
+    EXPECT_EQ(t.settings.WindowZ, 0);
+  }
+}
+
+TEST(LineCommands, ActOnlyOnAPressedButton) {
+  for (const LinesCase& c : kLineCommands) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    t.clipboard.text = "kept";
+    RunLines(t.commands, c, 0);
+    EXPECT_TRUE(t.log.empty());
+    EXPECT_EQ(t.clipboard.text, "kept");
+    EXPECT_EQ(t.messages.beeps, 0);
+  }
+}
+
+TEST(LineCommands, WithoutTheIde) {
+  for (const LinesCase& c : kLineCommands) {
+    for (bool refused : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (refused ? ", activation refused" : ", no IDE"));
+      Rig t;
+      t.clipboard.text = "old content";
+      if (refused) t.windows.acceptActivation = false;
+      else t.windows.windows.pop_back();
+      RunLines(t.commands, c, 1);
+      t.ExpectOnlyBox(c.noIde);
+      EXPECT_EQ(t.clipboard.text, "");  // emptied all the same
+      EXPECT_TRUE(t.keys.sent.empty());
+      EXPECT_FALSE(t.host.hourglass);
+      EXPECT_TRUE(t.sound.played.empty());
+    }
+  }
+}
+
+TEST(LineCommands, WithNothingSelected) {
+  for (const LinesCase& c : kLineCommands) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    RunLines(t.commands, c, 1);
+    EXPECT_EQ(t.messages.beeps, 1);
+    EXPECT_TRUE(t.messages.boxes.empty());
+    EXPECT_EQ(t.clipboard.text, "");
+    EXPECT_FALSE(t.Sent(kKeysPaste));
+    EXPECT_FALSE(t.ide.menuOpen);  // closed with Escape
+    EXPECT_FALSE(t.host.hourglass);
+    EXPECT_TRUE(t.sound.played.empty());
+  }
+}
+
+TEST(LineCommands, StopWhenTheIdeLosesTheFocus) {
+  for (const LinesCase& c : kLineCommands) {
+    for (bool beforePaste : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (beforePaste ? ", before the paste" : ", before the copy"));
+      Rig t;
+      t.ide.selection = "x\r\n";
+      if (beforePaste) {
+        t.keys.onKeys = [&t, ide = t.keys.onKeys](WindowHandle w, std::string_view k) {
+          ide(w, k);
+          t.windows.foreground = 0;
+        };
+      } else {
+        t.host.onProcess = [&t] { t.windows.foreground = 0; };
+      }
+      RunLines(t.commands, c, 1);
+      t.ExpectOnlyBox(c.noIde);
+      EXPECT_TRUE(t.ide.pasted.empty());
+      EXPECT_FALSE(t.host.hourglass);
+      EXPECT_EQ(t.clipboard.text, beforePaste ? (c.comment ? "' x\r\n" : "x\r\n") : "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace alertwell

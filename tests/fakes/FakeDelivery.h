@@ -1,0 +1,214 @@
+#pragma once
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "delivery/Platform.h"
+
+namespace alertwell::testing {
+
+// One log shared by the fakes, so that tests can check the order of what
+// happened across them ("keys:%ec", "clip:set:...", "host:hourglass", ...).
+using EventLog = std::vector<std::string>;
+
+// Top-level windows in Z order, top first.
+class FakeWindowSystem : public WindowSystem {
+ public:
+  struct Window {
+    WindowHandle handle = 0;
+    std::string title;
+    bool visible = true;
+    WindowHandle owner = 0;
+    WindowHandle popup = 0;  // last active popup; 0: the window itself
+  };
+
+  explicit FakeWindowSystem(EventLog* log = nullptr) : log_(log) {}
+
+  Window& Add(WindowHandle handle, std::string title, bool visible = true, WindowHandle owner = 0) {
+    windows.push_back({handle, std::move(title), visible, owner, 0});
+    return windows.back();
+  }
+
+  WindowHandle FirstInBand(WindowHandle self) override {
+    firstInBandAsked = self;
+    if (firstOverride) return *firstOverride;
+    return windows.empty() ? 0 : windows.front().handle;
+  }
+  WindowHandle Next(WindowHandle window) override {
+    ++nextCalls;
+    if (onNext) onNext(window);
+    if (auto it = nextOverride.find(window); it != nextOverride.end()) return it->second;
+    auto it = Find(window);
+    if (it == windows.end() || ++it == windows.end()) return 0;
+    return it->handle;
+  }
+  WindowHandle Owner(WindowHandle window) override {
+    auto it = Find(window);
+    return it == windows.end() ? 0 : it->owner;
+  }
+  bool IsVisible(WindowHandle window) override {
+    auto it = Find(window);
+    return it != windows.end() && it->visible;
+  }
+  std::string Title(WindowHandle window) override {
+    titlesRead.push_back(window);
+    auto it = Find(window);
+    return it == windows.end() ? std::string() : it->title;
+  }
+  WindowHandle LastActivePopup(WindowHandle window) override {
+    auto it = Find(window);
+    if (it == windows.end()) return 0;
+    return it->popup != 0 ? it->popup : window;
+  }
+  bool SetForeground(WindowHandle window) override {
+    activationsAsked.push_back(window);
+    if (log_) log_->push_back("activate:" + std::to_string(window));
+    if (!acceptActivation || Find(window) == windows.end()) return false;
+    foreground = window;
+    return true;
+  }
+  bool IsForeground(WindowHandle window) override { return window != 0 && window == foreground; }
+
+  std::vector<Window> windows;
+  bool acceptActivation = true;
+  WindowHandle foreground = 0;
+  std::optional<WindowHandle> firstOverride;
+  std::map<WindowHandle, WindowHandle> nextOverride;  // bends the Z order, e.g. into a cycle
+  std::function<void(WindowHandle)> onNext;           // runs inside Next, may change `windows`
+  WindowHandle firstInBandAsked = 0;
+  int nextCalls = 0;
+  std::vector<WindowHandle> titlesRead;
+  std::vector<WindowHandle> activationsAsked;
+
+ private:
+  // From the bottom: tests that keep adding windows look up the newest.
+  std::vector<Window>::iterator Find(WindowHandle window) {
+    auto it = std::find_if(windows.rbegin(), windows.rend(),
+                           [&](const Window& w) { return w.handle == window; });
+    return it == windows.rend() ? windows.end() : std::prev(it.base());
+  }
+  EventLog* log_;
+};
+
+// Plain text clipboard. What another program copies "late" (while we wait for
+// it) is set in `foreignText`: only WaitForForeignText makes it arrive.
+class FakeClipboard : public Clipboard {
+ public:
+  explicit FakeClipboard(EventLog* log = nullptr) : log_(log) {}
+
+  void SetText(const std::string& value) override {
+    if (log_) log_->push_back("clip:set:" + value);
+    text = value;
+    ours = value;
+  }
+  std::string Text() override { return text; }
+  std::string WaitForForeignText(std::chrono::milliseconds bound) override {
+    if (log_) log_->push_back("clip:wait");
+    waits.push_back(bound);
+    if (foreignText) {
+      text = *foreignText;
+      foreignText.reset();
+    }
+    return text;
+  }
+  // What another program puts there at once.
+  void PutForeign(const std::string& value) { text = value; }
+
+  std::string text;
+  std::string ours;
+  std::optional<std::string> foreignText;
+  std::vector<std::chrono::milliseconds> waits;
+
+ private:
+  EventLog* log_;
+};
+
+// Records the keys; refuses (TargetLostError) when `windows` says the target
+// is not the active window; `onKeys` plays the receiving program.
+class FakeKeystrokeSender : public KeystrokeSender {
+ public:
+  FakeKeystrokeSender(FakeWindowSystem* windowsToCheck = nullptr, EventLog* log = nullptr)
+      : windows_(windowsToCheck), log_(log) {}
+
+  void SendKeys(WindowHandle target, std::string_view keys) override {
+    if (windows_ && !windows_->IsForeground(target)) {
+      if (log_) log_->push_back("keys-refused:" + std::string(keys));
+      throw TargetLostError();
+    }
+    if (log_) log_->push_back("keys:" + std::string(keys));
+    sent.push_back({target, std::string(keys)});
+    if (auto it = failOn.find(std::string(keys)); it != failOn.end()) throw it->second;
+    if (onKeys) onKeys(target, keys);
+  }
+
+  struct Sent {
+    WindowHandle target;
+    std::string keys;
+  };
+  std::vector<Sent> sent;
+  std::map<std::string, DeliveryError> failOn;  // keys that fail with this error
+  std::function<void(WindowHandle, std::string_view)> onKeys;
+
+ private:
+  FakeWindowSystem* windows_;
+  EventLog* log_;
+};
+
+class FakeSoundPlayer : public SoundPlayer {
+ public:
+  explicit FakeSoundPlayer(EventLog* log = nullptr) : log_(log) {}
+  void PlayAsync(const std::string& path) override {
+    if (log_) log_->push_back("sound:" + path);
+    played.push_back(path);
+    if (fail) throw std::runtime_error("no sound device");
+  }
+  std::vector<std::string> played;
+  bool fail = false;
+
+ private:
+  EventLog* log_;
+};
+
+class FakeDeliveryHost : public DeliveryHost {
+ public:
+  explicit FakeDeliveryHost(EventLog* log = nullptr) : log_(log) {}
+  WindowHandle MainWindow() override { return mainWindow; }
+  void ShowHourglass() override {
+    Log("host:hourglass");
+    hourglass = true;
+  }
+  void RestorePointer() override {
+    Log("host:pointer");
+    hourglass = false;
+  }
+  void ProcessMessages() override {
+    Log("host:process");
+    ++processed;
+    if (onProcess) onProcess();
+  }
+  void MinimizeMainWindow() override {
+    Log("host:minimize");
+    ++minimized;
+  }
+
+  WindowHandle mainWindow = 1;
+  bool hourglass = false;
+  int processed = 0;
+  int minimized = 0;
+  std::function<void()> onProcess;  // e.g. the user switches windows meanwhile
+
+ private:
+  void Log(const char* what) {
+    if (log_) log_->push_back(what);
+  }
+  EventLog* log_;
+};
+
+}  // namespace alertwell::testing
