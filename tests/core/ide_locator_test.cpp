@@ -33,6 +33,7 @@ TEST(SetFocusToVB, WalksTheZOrderAndActivatesTheFirstMatch) {
       {"text at the start", {{kMain, "Alertwell"}, {2, "Microsoft Visual Basic [run]"}}, 2},
       {"text in the middle", {{2, "Project1 - Microsoft Visual Basic [design]"}}, 2},
       {"text at the end", {{kMain, "Alertwell"}, {2, "x"}, {3, "Project1 - Microsoft Visual Basic"}}, 3},
+      {"title not valid UTF-8", {{2, "\xFF\xC3 - Microsoft Visual Basic [design] \xE2\x82"}}, 2},
       {"lower case", {{2, "project1 - microsoft visual basic [design]"}}, 0},
       {"whole long title searched", {{2, longTitle.c_str()}}, 2},
       {"invisible skipped", {{2, "Microsoft Visual Basic", false}, {3, "Microsoft Visual Basic"}}, 3},
