@@ -1,0 +1,182 @@
+// A save that dies half-way, or runs out of space, must leave the previous
+// file whole: the settings file is replaced as a whole or not at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "model/GeneratorSettings.h"
+#include "model/IniFile.h"
+#include "model/TemplateRecord.h"
+
+namespace fs = std::filesystem;
+using namespace alertwell;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The content a save of `count` templates tagged `tag` writes.
+std::string SavedContent(const fs::path& path, int count, const std::string& tag) {
+  IniFile ini(path.string());
+  ini.EraseSection(kTemplatesSection);
+  for (int i = 0; i < count; ++i) {
+    TemplateRecord record;
+    record.name = tag + " template " + std::to_string(i);
+    record.message = "Message " + std::to_string(i) + "%NL% with a second line";
+    ini.WriteString(kTemplatesSection, TemplateKey(i), FormatTemplateEntry(record));
+  }
+  ini.WriteString(kTemplatesSection, "TemplateCount", std::to_string(count));
+  EXPECT_TRUE(ini.Commit());
+  return Slurp(path);
+}
+
+// Every entry of the file loads.
+void ExpectLoads(const fs::path& path, int count) {
+  IniFile ini(path.string());
+  ASSERT_EQ(ini.ReadInteger(kTemplatesSection, "TemplateCount", -1), count);
+  for (int i = 0; i < count; ++i) {
+    ASSERT_NO_THROW(ParseTemplateEntry(ini.ReadString(kTemplatesSection, TemplateKey(i), "")));
+  }
+}
+
+class CrashDuringSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("alertwell-crash-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ini = dir / "Alertwell.ini";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+  fs::path ini;
+};
+
+}  // namespace
+
+TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+  constexpr int kTemplates = 1000;
+  const std::string newContent = SavedContent(ini, kTemplates, "new");
+  const std::string oldContent = SavedContent(ini, kTemplates, "old");
+  ASSERT_NE(oldContent, newContent);
+
+  std::mt19937 random(12345);
+  int sawOld = 0, sawNew = 0;
+  for (int round = 0; round < 60; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Save the two versions in turn until killed, as configuration OK and
+      // shut-down do: read afresh, change, replace.
+      for (int i = 0;; ++i) {
+        IniFile file(ini.string());
+        file.EraseSection(kTemplatesSection);
+        const std::string tag = i % 2 == 0 ? "new" : "old";
+        for (int t = 0; t < kTemplates; ++t) {
+          TemplateRecord record;
+          record.name = tag + " template " + std::to_string(t);
+          record.message = "Message " + std::to_string(t) + "%NL% with a second line";
+          file.WriteString(kTemplatesSection, TemplateKey(t), FormatTemplateEntry(record));
+        }
+        file.WriteString(kTemplatesSection, "TemplateCount", std::to_string(kTemplates));
+        if (!file.Commit()) _exit(3);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+
+    const std::string now = Slurp(ini);
+    ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round << ": a torn file";
+    (now == oldContent ? sawOld : sawNew)++;
+    ExpectLoads(ini, kTemplates);
+  }
+  // Both versions were seen, so kills landed between and during saves.
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
+TEST_F(CrashDuringSave, KilledWhileSavingSettingsKeepsTheTemplates) {
+  const std::string before = SavedContent(ini, 200, "kept");
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      GeneratorSettings settings;
+      for (int i = 0;; ++i) {
+        settings.LastCommand = i % 2 ? "Beep" : "DoEvents";
+        if (!SaveSettings(settings, ini.string())) _exit(3);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + round));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ExpectLoads(ini, 200);
+    IniFile file(ini.string());
+    const std::string last = file.ReadString(kSettingsSection, "LastCommand", "");
+    EXPECT_TRUE(last.empty() || last == "Beep" || last == "DoEvents") << last;
+  }
+  (void)before;
+}
+
+TEST_F(CrashDuringSave, AWriteThatRunsOutOfSpaceFailsAndKeepsTheOldFile) {
+  const std::string before = SavedContent(ini, 50, "small");
+  // A child whose files may not grow beyond 4 KiB stands in for a full disk.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    IniFile file(ini.string());
+    file.WriteString(kSettingsSection, "LastCommand", std::string(100000, 'x'));
+    std::string error;
+    const bool ok = file.Commit(&error);
+    _exit(ok ? 1 : (error.empty() ? 2 : 0));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: no description of the failure";
+  EXPECT_EQ(Slurp(ini), before);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename(), "Alertwell.ini") << "left behind: " << entry.path();
+  }
+}
+
+TEST_F(CrashDuringSave, AFullFileSystemFailsAndKeepsTheOldFile) {
+  const fs::path mountPoint = dir / "small";
+  fs::create_directories(mountPoint);
+  if (geteuid() != 0 || mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "needs root to mount a small file system";
+  }
+  const fs::path file = mountPoint / "Alertwell.ini";
+  const std::string before = SavedContent(file, 20, "small");
+  IniFile ini2(file.string());
+  ini2.WriteString(kSettingsSection, "LastCommand", std::string(200000, 'x'));
+  std::string error;
+  EXPECT_FALSE(ini2.Commit(&error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Slurp(file), before);
+  umount(mountPoint.c_str());
+}
