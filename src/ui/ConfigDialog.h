@@ -34,11 +34,10 @@ class ConfigDialog : public QDialog {
  public slots:
   void accept() override;
   void reject() override;
+  void done(int result) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildControls();
@@ -53,15 +52,19 @@ class ConfigDialog : public QDialog {
   bool checkBaseTabs();
   bool checkTabsWidth();
   bool checkVarCapt();
+  // Runs the check a field's focus loss left waiting; true when it passed.
+  bool runPendingCheck();
+  void releaseStuckButtons();
   void showHelp();
   void openHeaderEditor();
   void restoreTopmost();
 
   AppContext& ctx_;
   UrlOpener opener_;
-  bool checking_ = false;     // a field check's message is up
-  bool closing_ = false;      // the dialog is being cancelled or closed
-  bool topmostRestored_ = false;
+  bool checking_ = false;  // a field check's message is up
+  bool closing_ = false;   // OK or Cancel has started: no more checks
+  bool tookTopmostBack_ = false;  // the main window went back on top
+  QLineEdit* pendingCheck_ = nullptr;
 
   QTabWidget* tabs_ = nullptr;
   QPushButton* butHelp_ = nullptr;

@@ -1,0 +1,586 @@
+#include "ui/ConfigDialog.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <exception>
+#include <utility>
+
+#include "model/GeneratorSettings.h"
+#include "model/MessageService.h"
+#include "ui/AppContext.h"
+#include "ui/HeaderEditor.h"
+#include "ui/Twips.h"
+#include "ui/WindowRoutines.h"
+
+#ifndef ALERTWELL_VERSION
+#define ALERTWELL_VERSION "1.0.0"
+#endif
+
+// The pictures live in a static library: make sure they are registered.
+static void InitConfigResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(config);
+    return true;
+  }();
+  (void)done;
+}
+
+namespace alertwell {
+
+namespace {
+
+// Page controls are designed relative to the tab control's corner; the page
+// area starts below the tab row and inside the control's frame.
+constexpr int kTabRowTwips = 350;
+constexpr int kPageFrameTwips = 30;
+
+// A control's place as designed, in twips; on a page it is measured from the
+// tab control's corner.
+struct DesignRect {
+  int left, top, width, height;
+  bool onPage = false;
+};
+DesignRect D(int left, int top, int width, int height) { return {left, top, width, height, false}; }
+DesignRect P(int left, int top, int width, int height) { return {left, top, width, height, true}; }
+
+int ScaledPx(int twips, double scale) {
+  return Px(static_cast<int>(std::lround(twips * scale)));
+}
+
+QRect ToPixels(const DesignRect& d, double sx, double sy) {
+  const int left = d.onPage ? d.left - kPageFrameTwips : d.left;
+  const int top = d.onPage ? d.top - kTabRowTwips : d.top;
+  return QRect(ScaledPx(left, sx), ScaledPx(top, sy), ScaledPx(d.width, sx), ScaledPx(d.height, sy));
+}
+
+const char* const kNoticeText =
+    "Alertwell is free to use, to copy and to give away, on its own or together with "
+    "other software, as long as this notice goes with it. It comes without any warranty."
+    "\n\n"
+    "Press F1 or click Help to read the user manual: every option on these pages and "
+    "its effect on the generated code is explained there.";
+
+// Blanks around a number: spaces and tabs, as a user may type them.
+QString TrimBlanks(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && (text[first] == u' ' || text[first] == u'\t')) ++first;
+  while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t')) --last;
+  return text.mid(first, last - first);
+}
+
+// A plain decimal number: optional sign, digits, optional fraction.
+bool ParseNumber(const QString& text, double& value) {
+  static const QRegularExpression kNumber(
+      QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+  const QString trimmed = TrimBlanks(text);
+  if (!kNumber.match(trimmed).hasMatch()) return false;
+  bool ok = false;
+  value = trimmed.toDouble(&ok);
+  return ok && std::isfinite(value);
+}
+
+std::string TrimSpaces(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+template <typename Step>
+void RunStep(Step&& step) {
+  // A failing step is skipped; the next one runs.
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+bool IsNumberBetween(const QString& text, double low, double high) {
+  double value = 0;
+  return ParseNumber(text, value) && value >= low && value <= high;
+}
+
+bool ToInt16Setting(const QString& text, std::int16_t& value) {
+  double number = 0;
+  if (!ParseNumber(text, number)) return false;
+  double rounded = std::floor(number);
+  const double fraction = number - rounded;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
+  if (rounded < -32768.0 || rounded > 32767.0) return false;
+  value = static_cast<std::int16_t>(rounded);
+  return true;
+}
+
+ConfigDialog::ConfigDialog(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ctx_(ctx) {
+  InitConfigResources();
+  setObjectName(QStringLiteral("frmConfig"));
+  setWindowTitle(QStringLiteral("Configuration"));
+  setModal(true);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPointSizeF(8.25);
+  font.setBold(true);
+  setFont(font);
+
+  buildControls();
+  setFocusOrder();
+  load();
+
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, &ConfigDialog::showHelp);
+  butOK_->setFocus(Qt::OtherFocusReason);
+}
+
+ConfigDialog::~ConfigDialog() = default;
+
+void ConfigDialog::setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+
+void ConfigDialog::buildControls() {
+  std::vector<std::pair<QWidget*, DesignRect>> design;
+  auto place = [&design](QWidget* widget, DesignRect rect) { design.emplace_back(widget, rect); };
+  auto button = [&](QWidget* parent, const char* name, const QString& caption, DesignRect rect) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    place(b, rect);
+    return b;
+  };
+  auto check = [&](QWidget* parent, const char* name, const QString& caption, DesignRect rect) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    place(c, rect);
+    return c;
+  };
+  auto edit = [&](QWidget* parent, const char* name, DesignRect rect) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    place(e, rect);
+    e->installEventFilter(this);
+    return e;
+  };
+  auto label = [&](QWidget* parent, const char* name, const QString& caption, DesignRect rect) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    place(l, rect);
+    return l;
+  };
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("TabDlg"));
+  place(tabs_, D(105, 120, 6075, 3615));
+  tabs_->setUsesScrollButtons(false);
+  auto* misc = new QWidget;
+  auto* vars = new QWidget;
+  auto* consts = new QWidget;
+  auto* about = new QWidget;
+  misc->setObjectName(QStringLiteral("pageMisc"));
+  vars->setObjectName(QStringLiteral("pageVariables"));
+  consts->setObjectName(QStringLiteral("pageConstants"));
+  about->setObjectName(QStringLiteral("pageAbout"));
+  tabs_->addTab(misc, QStringLiteral("Misc."));
+  tabs_->addTab(vars, QStringLiteral("Variables"));
+  tabs_->addTab(consts, QStringLiteral("Constants"));
+  tabs_->addTab(about, QStringLiteral("About"));
+
+  butHelp_ = button(this, "butHelp", QStringLiteral("&Help"), D(105, 3855, 1125, 345));
+  butOK_ = button(this, "butOK", QStringLiteral("&OK"), D(3870, 3855, 1125, 345));
+  butCancel_ = button(this, "butCancel", QStringLiteral("Cancel"), D(5055, 3855, 1125, 345));
+  butOK_->setDefault(true);
+  // Clicking Cancel must not take the focus: leaving a field for Cancel would
+  // run the field's check on a dialog that is being thrown away.
+  butCancel_->setFocusPolicy(Qt::TabFocus);
+  connect(butOK_, &QPushButton::clicked, this, &ConfigDialog::accept);
+  connect(butCancel_, &QPushButton::clicked, this, &ConfigDialog::reject);
+  connect(butHelp_, &QPushButton::clicked, this, &ConfigDialog::showHelp);
+
+  // Misc.
+  chkSoundOnCopy_ = check(misc, "chkSoundOnCopy",
+                          QStringLiteral("&Play this sound file when action succeed:"),
+                          P(465, 630, 3240, 270));
+  txtWavName_ = edit(misc, "txtWavName", P(465, 915, 5145, 300));
+  txtWavName_->setEnabled(false);
+  label(misc, "lblLastCommand", QStringLiteral("Add this line to the beginning of generated code:"),
+        P(480, 1335, 3570, 225));
+  txtLastCommand_ = edit(misc, "txtLastCommand", P(465, 1575, 5145, 300));
+  chkMinOnCopy_ = check(misc, "chkMinOnCopy", QStringLiteral("&Minimize window after copy"),
+                        P(465, 2055, 2415, 270));
+  chkRespIfBlock_ = check(misc, "chkRespIfBlock", QStringLiteral("Generate &SELECT CASE block"),
+                          P(2895, 2055, 2670, 270));
+  chkBeepOnTest_ = check(misc, "chkBeepOnTest", QStringLiteral("&Beep on dialog test"),
+                         P(465, 2490, 1785, 270));
+  chkShowPaste_ = check(misc, "chkShowPaste",
+                        QStringLiteral("Direct &paste to VB instead of clipbrd"),
+                        P(2895, 2490, 2910, 270));
+  butHeaderEditor_ = button(misc, "butHeaderEditor", QStringLiteral(" H&eader editor..."),
+                            P(465, 2925, 1800, 345));
+  label(misc, "lblTabsWidth", QStringLiteral("TAB width:"), P(2880, 3000, 780, 195));
+  txtTabsWidth_ = edit(misc, "txtTabsWidth", P(3720, 2955, 315, 300));
+  label(misc, "lblBaseTabs", QStringLiteral("Default indent:"), P(4215, 3000, 1035, 195));
+  txtBaseTabs_ = edit(misc, "txtBaseTabs", P(5310, 2947, 315, 300));
+  connect(chkSoundOnCopy_, &QCheckBox::toggled, this, &ConfigDialog::applySoundRule);
+  connect(chkShowPaste_, &QCheckBox::toggled, this, &ConfigDialog::applyShowPasteRule);
+  connect(chkRespIfBlock_, &QCheckBox::toggled, this, &ConfigDialog::applyRespIfBlockRule);
+  connect(butHeaderEditor_, &QPushButton::clicked, this, &ConfigDialog::openHeaderEditor);
+
+  // Variables. The frame's title is the check box sitting on its top border.
+  frmVar_ = new QGroupBox(QStringLiteral("   "), vars);
+  frmVar_->setObjectName(QStringLiteral("frmVar"));
+  place(frmVar_, P(525, 765, 5055, 1995));
+  chkUseVar_ = check(frmVar_, "chkUseVar", QStringLiteral("&Use variables in generated code"),
+                     D(195, 0, 2625, 255));
+  chkUseVar_->setAutoFillBackground(true);
+  label(frmVar_, "lblVar0", QStringLiteral("Caption:"), D(285, 465, 990, 240));
+  txtVarCapt_ = edit(frmVar_, "txtVarCapt", D(1620, 420, 3195, 285));
+  label(frmVar_, "lblVar1", QStringLiteral("Message:"), D(285, 975, 1020, 240));
+  txtVarMsg_ = edit(frmVar_, "txtVarMsg", D(1620, 930, 3195, 285));
+  label(frmVar_, "lblVar2", QStringLiteral("Response:"), D(300, 1470, 1020, 240));
+  txtVarResp_ = edit(frmVar_, "txtVarResp", D(1620, 1440, 3195, 285));
+  label(vars, "lblVarNL", QStringLiteral("Variable for linefeed:"), P(825, 3015, 1905, 195));
+  txtVarNL_ = edit(vars, "txtVarNL", P(2850, 2970, 2490, 300));
+  connect(chkUseVar_, &QCheckBox::toggled, this, &ConfigDialog::applyUseVarRule);
+
+  // Constants.
+  frmConst_ = new QGroupBox(QStringLiteral("   "), consts);
+  frmConst_->setObjectName(QStringLiteral("frmConst"));
+  place(frmConst_, P(525, 765, 5055, 1545));
+  chkUseConst_ = check(frmConst_, "chkUseConst", QStringLiteral("&Use constants in generated code"),
+                       D(195, 0, 2715, 270));
+  chkUseConst_->setAutoFillBackground(true);
+  optVB3Const_ = new QRadioButton(QStringLiteral("Visual Basic &3.0 constants"), frmConst_);
+  optVB3Const_->setObjectName(QStringLiteral("optVB3Const"));
+  place(optVB3Const_, D(1185, 495, 2730, 210));
+  optVB4Const_ = new QRadioButton(QStringLiteral("Visual Basic &4.0 constants"), frmConst_);
+  optVB4Const_->setObjectName(QStringLiteral("optVB4Const"));
+  place(optVB4Const_, D(1185, 930, 2730, 225));
+  optVB3Const_->setChecked(true);
+  chkRespConst_ = check(consts, "chkRespConst",
+                        QStringLiteral("&Constants in response SELECT CASE block"),
+                        P(690, 2520, 4230, 270));
+  connect(chkUseConst_, &QCheckBox::toggled, this, &ConfigDialog::applyUseConstRule);
+
+  // About.
+  auto* product = label(about, "lblProduct", QStringLiteral("Alertwell"),
+                        P(270, 585, 3165, 570));
+  QFont big = font();
+  big.setPointSizeF(22.5);
+  big.setBold(true);
+  big.setItalic(true);
+  product->setFont(big);
+  label(about, "lblVersion", QStringLiteral("Version " ALERTWELL_VERSION),
+        P(3525, 630, 2250, 195));
+  label(about, "lblSubtitle", QStringLiteral("Message boxes for Visual Basic"),
+        P(3510, 825, 2355, 240));
+  lblAboutText_ = label(about, "lblAboutText", QString(), P(255, 1155, 5520, 1635));
+  lblAboutText_->setWordWrap(true);
+  lblAboutText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* logo = label(about, "picLogo", QString(), P(270, 2820, 2850, 570));
+
+  // The design's sizes fit the font it was drawn for; a wider or taller
+  // desktop font stretches the whole layout evenly, so that no caption is cut.
+  double sx = 1.0;
+  double sy = 1.0;
+  for (const auto& [widget, rect] : design) {
+    const auto* l = qobject_cast<QLabel*>(widget);
+    const auto* b = qobject_cast<QAbstractButton*>(widget);
+    const bool caption = (b && !b->text().isEmpty()) || (l && !l->wordWrap() && !l->text().isEmpty());
+    if (!caption) continue;
+    const QSize need = widget->sizeHint();
+    const QRect px = ToPixels(rect, 1.0, 1.0);
+    sx = std::max(sx, (need.width() + 1.0) / px.width());
+    if (!qobject_cast<const QPushButton*>(widget)) sy = std::max(sy, (need.height() + 0.5) / px.height());
+  }
+  for (const auto& [widget, rect] : design) widget->setGeometry(ToPixels(rect, sx, sy));
+  setFixedSize(ScaledPx(6285, sx), ScaledPx(4305, sy));
+
+  logo->setPixmap(QIcon(QStringLiteral(":/config/logo.svg"))
+                      .pixmap(ToPixels(D(0, 0, 2850, 570), 1.0, 1.0).size(), devicePixelRatioF()));
+  logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ConfigDialog::setFocusOrder() {
+  QWidget* order[] = {butOK_,        butCancel_,     chkSoundOnCopy_, txtWavName_,
+                      txtLastCommand_, chkMinOnCopy_, chkRespIfBlock_, chkBeepOnTest_,
+                      chkShowPaste_, butHeaderEditor_, txtTabsWidth_, txtBaseTabs_,
+                      chkUseVar_,    txtVarCapt_,    txtVarMsg_,      txtVarResp_,
+                      txtVarNL_,     chkUseConst_,   optVB3Const_,    optVB4Const_,
+                      chkRespConst_, butHelp_,       tabs_};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void ConfigDialog::load() {
+  const GeneratorSettings& s = ctx_.settings;
+  RunStep([&] {
+    if (s.UseVar) {
+      chkUseVar_->setChecked(true);
+    } else {
+      txtVarCapt_->setEnabled(false);
+      txtVarMsg_->setEnabled(false);
+      txtVarResp_->setEnabled(false);
+    }
+  });
+  RunStep([&] {
+    if (s.UseConst) {
+      chkUseConst_->setChecked(true);
+    } else {
+      optVB3Const_->setEnabled(false);
+      optVB4Const_->setEnabled(false);
+    }
+  });
+  RunStep([&] {
+    if (s.Platform == 1) optVB3Const_->setChecked(true);
+    if (s.Platform == 2) optVB4Const_->setChecked(true);
+  });
+  RunStep([&] {
+    txtVarCapt_->setText(QString::fromStdString(s.VarCapt));
+    txtVarMsg_->setText(QString::fromStdString(s.VarMsg));
+    txtVarResp_->setText(QString::fromStdString(s.VarResp));
+    txtVarNL_->setText(QString::fromStdString(s.VarNL));
+  });
+  RunStep([&] { txtTabsWidth_->setText(QString::number(s.TabsWidth)); });
+  RunStep([&] {
+    chkBeepOnTest_->setChecked(s.BeepOnTest != 0);
+    chkSoundOnCopy_->setChecked(s.SoundOnCopy != 0);
+    chkRespIfBlock_->setChecked(s.RespIfBlock != 0);
+    chkMinOnCopy_->setChecked(s.MinOnCopy != 0);
+  });
+  RunStep([&] {
+    if (s.DirectPaste)
+      chkShowPaste_->setChecked(true);
+    else
+      txtTabsWidth_->setEnabled(false);
+  });
+  RunStep([&] {
+    chkRespConst_->setChecked(s.RespConst != 0 && s.RespIfBlock != 0);
+    chkRespConst_->setEnabled(s.RespIfBlock != 0);
+  });
+  RunStep([&] {
+    txtLastCommand_->setText(QString::fromStdString(s.LastCommand));
+    txtBaseTabs_->setText(QString::number(s.BaseTabs));
+    txtWavName_->setText(QString::fromStdString(s.WavName));
+  });
+  RunStep([&] {
+    if (s.AlwaysOnTop && ctx_.setMainWindowTopmost) ctx_.setMainWindowTopmost(false);
+  });
+  RunStep([&] { lblAboutText_->setText(QString::fromUtf8(kNoticeText)); });
+  RunStep([&] { tabs_->setCurrentIndex(1); });
+}
+
+void ConfigDialog::applySoundRule() { txtWavName_->setEnabled(chkSoundOnCopy_->isChecked()); }
+
+void ConfigDialog::applyUseVarRule() {
+  const bool on = chkUseVar_->isChecked();
+  txtVarCapt_->setEnabled(on);
+  txtVarMsg_->setEnabled(on);
+  txtVarResp_->setEnabled(on);
+}
+
+void ConfigDialog::applyUseConstRule() {
+  const bool on = chkUseConst_->isChecked();
+  optVB3Const_->setEnabled(on);
+  optVB4Const_->setEnabled(on);
+}
+
+void ConfigDialog::applyShowPasteRule() {
+  const bool on = chkShowPaste_->isChecked();
+  txtBaseTabs_->setEnabled(!on);
+  txtTabsWidth_->setEnabled(on);
+}
+
+void ConfigDialog::applyRespIfBlockRule() {
+  if (chkRespIfBlock_->isChecked()) {
+    chkRespConst_->setEnabled(true);
+    chkRespConst_->setChecked(ctx_.settings.RespConst != 0);
+  } else {
+    chkRespConst_->setEnabled(false);
+  }
+}
+
+bool ConfigDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && !closing_ && !checking_) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // Switching to another window or opening a menu is not leaving the field.
+    const bool leftField = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    QObject* field = watched;
+    if (leftField && (field == txtBaseTabs_ || field == txtTabsWidth_ || field == txtVarCapt_)) {
+      // The check shows message boxes, which must not open inside Qt's focus
+      // change; it runs right after, or first thing in a button's handler.
+      pendingCheck_ = static_cast<QLineEdit*>(watched);
+      QMetaObject::invokeMethod(this, [this] { runPendingCheck(); }, Qt::QueuedConnection);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool ConfigDialog::runPendingCheck() {
+  QLineEdit* field = std::exchange(pendingCheck_, nullptr);
+  if (!field || closing_ || checking_) return true;
+  checking_ = true;
+  bool passed = true;
+  if (field == txtBaseTabs_) passed = checkBaseTabs();
+  else if (field == txtTabsWidth_) passed = checkTabsWidth();
+  else if (field == txtVarCapt_) passed = checkVarCapt();
+  checking_ = false;
+  if (!passed) releaseStuckButtons();
+  return passed;
+}
+
+void ConfigDialog::releaseStuckButtons() {
+  // A press whose release went to a message box would leave its button down.
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (b->isDown()) b->setDown(false);
+}
+
+namespace {
+void FocusBack(QTabWidget* tabs, QLineEdit* field) {
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(field)) tabs->setCurrentIndex(i);
+  field->setFocus(Qt::OtherFocusReason);
+}
+}  // namespace
+
+bool ConfigDialog::checkBaseTabs() {
+  if (IsNumberBetween(txtBaseTabs_->text(), 0, 10)) return true;
+  ctx_.messages->Beep();
+  ctx_.messages->Show("This number must be beetween 0 and 10", MsgStyle::OkOnly, "Incorrect input");
+  FocusBack(tabs_, txtBaseTabs_);
+  txtBaseTabs_->setText(QStringLiteral("1"));
+  return false;
+}
+
+bool ConfigDialog::checkTabsWidth() {
+  if (!IsNumberBetween(txtTabsWidth_->text(), 1, 10)) {
+    ctx_.messages->Beep();
+    ctx_.messages->Show("This number must be beetween 1 and 10. It's recommended to keep it 4.",
+                        MsgStyle::OkOnly, "Incorrect input");
+    FocusBack(tabs_, txtTabsWidth_);
+    txtTabsWidth_->setText(QStringLiteral("1"));
+    return false;
+  }
+  double value = 0;
+  ParseNumber(txtTabsWidth_->text(), value);
+  if (value == ctx_.settings.TabsWidth) return true;
+  ctx_.messages->Beep();
+  const std::string prompt =
+      "Change the value of \"TAB width\" when using VB 4.0 32-bit only. Otherwise it's based on "
+      "your VB environment setting \"Tab stop width\" and is changed automatically. "
+      "\r\n\r\nAre you sure you want to change it?";
+  const int answer = ctx_.messages->Show(
+      prompt, MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2, kProgramTitle);
+  if (answer != IdYes) txtTabsWidth_->setText(QString::number(ctx_.settings.TabsWidth));
+  return false;
+}
+
+bool ConfigDialog::checkVarCapt() {
+  if (!TrimSpaces(txtVarCapt_->text().toStdString()).empty()) return true;
+  ctx_.messages->Beep();
+  ctx_.messages->Show("Are you ever heard about variable name that contains 0 chars?",
+                      MsgStyle::OkOnly, "Hey, you!");
+  FocusBack(tabs_, txtVarCapt_);
+  return false;
+}
+
+void ConfigDialog::accept() {
+  // The check of the field OK was clicked away from comes first; when it had
+  // something to say, the click is spent on it.
+  if (!runPendingCheck()) return;
+  closing_ = true;
+  GeneratorSettings& s = ctx_.settings;
+  RunStep([&] {
+    s.VarCapt = txtVarCapt_->text().toStdString();
+    s.VarMsg = txtVarMsg_->text().toStdString();
+    s.VarResp = txtVarResp_->text().toStdString();
+    s.VarNL = txtVarNL_->text().toStdString();
+  });
+  RunStep([&] {
+    std::int16_t value = 0;
+    if (ToInt16Setting(txtTabsWidth_->text(), value)) s.TabsWidth = value;
+    if (ToInt16Setting(txtBaseTabs_->text(), value)) s.BaseTabs = value;
+  });
+  RunStep([&] {
+    s.LastCommand = txtLastCommand_->text().toStdString();
+    s.WavName = TrimSpaces(txtWavName_->text().toStdString());
+  });
+  RunStep([&] {
+    auto flag = [](const QCheckBox* box) -> std::int16_t { return box->isChecked() ? 1 : 0; };
+    s.UseVar = flag(chkUseVar_);
+    s.UseConst = flag(chkUseConst_);
+    s.BeepOnTest = flag(chkBeepOnTest_);
+    s.RespConst = flag(chkRespConst_);
+    s.RespIfBlock = flag(chkRespIfBlock_);
+    s.SoundOnCopy = flag(chkSoundOnCopy_);
+    s.MinOnCopy = flag(chkMinOnCopy_);
+    s.DirectPaste = flag(chkShowPaste_);
+  });
+  RunStep([&] {
+    if (optVB3Const_->isChecked()) s.Platform = 1;
+    if (optVB4Const_->isChecked()) s.Platform = 2;
+  });
+  RunStep([&] {
+    if (ctx_.setCopyCaption) ctx_.setCopyCaption(s.DirectPaste == 1);
+  });
+  bool saved = false;
+  RunStep([&] { saved = SaveSettings(s, ctx_.iniPath); });
+  if (!saved) {
+    RunStep([&] {
+      ctx_.messages->Beep();
+      ctx_.messages->Show("Error on saving configuration to " + ctx_.iniPath + ".",
+                          MsgStyle::OkOnly, kProgramTitle);
+    });
+  }
+  QDialog::accept();
+}
+
+void ConfigDialog::reject() {
+  closing_ = true;
+  pendingCheck_ = nullptr;
+  QDialog::reject();
+}
+
+void ConfigDialog::done(int result) {
+  closing_ = true;
+  pendingCheck_ = nullptr;
+  QDialog::done(result);
+  restoreTopmost();
+}
+
+void ConfigDialog::restoreTopmost() {
+  if (tookTopmostBack_) return;
+  tookTopmostBack_ = true;
+  RunStep([&] {
+    if (ctx_.settings.AlwaysOnTop && ctx_.setMainWindowTopmost) ctx_.setMainWindowTopmost(true);
+  });
+}
+
+void ConfigDialog::showHelp() {
+  if (!runPendingCheck()) return;
+  ShowHelp(ctx_, "configuration", opener_);
+}
+
+void ConfigDialog::openHeaderEditor() {
+  if (!runPendingCheck()) return;
+  HeaderEditor editor(ctx_, this);
+  CenterForm(&editor, true, true);
+}
+
+}  // namespace alertwell

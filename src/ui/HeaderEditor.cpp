@@ -1,0 +1,192 @@
+#include "ui/HeaderEditor.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+#include <exception>
+
+#include "delivery/Platform.h"
+#include "model/IniFile.h"
+#include "model/MessageService.h"
+#include "model/Paths.h"
+#include "model/TextEncoding.h"
+#include "ui/AppContext.h"
+#include "ui/CopyHeader.h"
+#include "ui/Twips.h"
+
+// The pictures live in a static library: make sure they are registered.
+static void InitConfigResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(config);
+    return true;
+  }();
+  (void)done;
+}
+
+namespace alertwell {
+
+namespace {
+
+// File and clipboard text use CR LF; the editor holds plain line feeds.
+QString ToEditorText(const std::string& utf8) {
+  QString text = QString::fromUtf8(utf8);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
+std::string ToCrLfBytes(QString text) {
+  // Paragraph breaks of the editor's document become line breaks.
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return text.toStdString();
+}
+
+}  // namespace
+
+HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ctx_(ctx) {
+  InitConfigResources();
+  setObjectName(QStringLiteral("frmHeader"));
+  setWindowTitle(QStringLiteral("Code header editor"));
+  setModal(true);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPointSizeF(8.25);
+  font.setBold(false);
+  setFont(font);
+  setFixedSize(Px(8565), Px(3105));
+
+  txtHeader_ = new QPlainTextEdit(this);
+  txtHeader_->setObjectName(QStringLiteral("txtHeader"));
+  txtHeader_->setGeometry(TwipsRect(135, 150, 8295, 2265));
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSizeF(9);
+  txtHeader_->setFont(fixed);
+  txtHeader_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtHeader_->setTabChangesFocus(true);
+
+  auto picture = [this](const char* name, const char* icon, QSize iconSize, QRect rect,
+                        const QString& tip) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(rect);
+    b->setIcon(QIcon(QString::fromLatin1(icon)));
+    b->setIconSize(iconSize);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    return b;
+  };
+  butDate_ = picture("butDate", ":/config/calendar.svg", QSize(19, 17),
+                     TwipsRect(135, 2610, 375, 375), QStringLiteral("Insert the date (%DATE%)"));
+  butTime_ = picture("butTime", ":/config/clock.svg", QSize(19, 17),
+                     TwipsRect(495, 2610, 375, 375), QStringLiteral("Insert the time (%TIME%)"));
+  butCut_ = picture("butCut", ":/config/scissors.svg", QSize(16, 16),
+                    TwipsRect(1170, 2610, 375, 375), QStringLiteral("Cut"));
+  butCopy_ = picture("butCopy", ":/config/pages.svg", QSize(16, 16),
+                     TwipsRect(1530, 2610, 375, 375), QStringLiteral("Copy"));
+  butPaste_ = picture("butPaste", ":/config/clipboard.svg", QSize(16, 16),
+                      TwipsRect(1890, 2610, 375, 375), QStringLiteral("Paste"));
+
+  chkLongDate_ = new QCheckBox(QStringLiteral("&Long date format"), this);
+  chkLongDate_->setObjectName(QStringLiteral("chkLongDate"));
+  chkLongDate_->setGeometry(TwipsRect(2790, 2670, 1785, 270));
+
+  butOK_ = new QPushButton(QStringLiteral("&OK"), this);
+  butOK_->setObjectName(QStringLiteral("butOK"));
+  butOK_->setGeometry(TwipsRect(6105, 2640, 1125, 345));
+  butCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  butCancel_->setObjectName(QStringLiteral("butCancel"));
+  butCancel_->setGeometry(TwipsRect(7305, 2640, 1125, 345));
+  // No default button: Enter belongs to the text.
+  for (QPushButton* b : {butOK_, butCancel_}) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+
+  connect(butDate_, &QToolButton::clicked, this, [this] { insertText(QStringLiteral("%DATE%")); });
+  connect(butTime_, &QToolButton::clicked, this, [this] { insertText(QStringLiteral("%TIME%")); });
+  connect(butCut_, &QToolButton::clicked, this, &HeaderEditor::cutSelection);
+  connect(butCopy_, &QToolButton::clicked, this, &HeaderEditor::copySelection);
+  connect(butPaste_, &QToolButton::clicked, this, &HeaderEditor::pasteClipboard);
+  connect(butOK_, &QPushButton::clicked, this, &HeaderEditor::accept);
+  connect(butCancel_, &QPushButton::clicked, this, &HeaderEditor::reject);
+
+  QWidget* order[] = {txtHeader_, chkLongDate_, butOK_,   butCancel_, butCut_,
+                      butCopy_,   butPaste_,    butTime_, butDate_};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+
+  // Loading: a missing or unreadable file leaves the text empty, unreported.
+  try {
+    std::string bytes;
+    if (ReadWholeFile(FindShippedFile(ctx_.programDir, ctx_.dataDir, "header.txt"), bytes))
+      txtHeader_->setPlainText(ToEditorText(DecodeTextFile(bytes)));
+  } catch (const std::exception&) {
+    txtHeader_->clear();
+  }
+  chkLongDate_->setChecked(ctx_.settings.LongDate == 1);
+  txtHeader_->setFocus(Qt::OtherFocusReason);
+}
+
+HeaderEditor::~HeaderEditor() = default;
+
+void HeaderEditor::insertText(const QString& text) {
+  QTextCursor cursor = txtHeader_->textCursor();
+  cursor.insertText(text);  // replaces the selection; the caret ends behind
+  txtHeader_->setTextCursor(cursor);
+  txtHeader_->setFocus(Qt::OtherFocusReason);
+}
+
+void HeaderEditor::copySelection() {
+  if (ctx_.clipboard) ctx_.clipboard->SetText(ToCrLfBytes(txtHeader_->textCursor().selectedText()));
+  txtHeader_->setFocus(Qt::OtherFocusReason);
+}
+
+void HeaderEditor::cutSelection() {
+  copySelection();
+  QTextCursor cursor = txtHeader_->textCursor();
+  cursor.removeSelectedText();
+  txtHeader_->setTextCursor(cursor);
+}
+
+void HeaderEditor::pasteClipboard() {
+  // A clipboard without text gives "": the selection goes, nothing comes in.
+  const QString text = ctx_.clipboard ? ToEditorText(ctx_.clipboard->Text()) : QString();
+  QTextCursor cursor = txtHeader_->textCursor();
+  if (text.isEmpty())
+    cursor.removeSelectedText();
+  else
+    cursor.insertText(text);
+  txtHeader_->setTextCursor(cursor);
+  txtHeader_->setFocus(Qt::OtherFocusReason);
+}
+
+void HeaderEditor::accept() {
+  const std::string path = HeaderFilePath(ctx_);
+  bool written = false;
+  try {
+    // toRawText keeps non-breaking spaces, which toPlainText would turn into blanks.
+    const std::string content = ToCrLfBytes(txtHeader_->document()->toRawText());
+    EnsureDirectory(ctx_.programDir);
+    written = ReplaceFileAtomically(path, content);
+  } catch (const std::exception&) {
+    written = false;
+  }
+  if (!written) {
+    ctx_.messages->Beep();
+    ctx_.messages->Show(
+        "Cannot write to file " + path + ". Check if the file is not on read-only media.",
+        MsgStyle::Critical, kProgramTitle);
+    return;
+  }
+  ctx_.settings.LongDate = chkLongDate_->isChecked() ? 1 : 0;
+  QDialog::accept();
+}
+
+}  // namespace alertwell
