@@ -1,0 +1,1 @@
+# Desktop integration and the shipped files, installed beside the program.
