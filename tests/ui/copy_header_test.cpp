@@ -1,0 +1,130 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+
+#include "FakeDelivery.h"
+#include "FakeMessageService.h"
+#include "model/IniFile.h"
+#include "ui/AppContext.h"
+#include "ui/CopyHeader.h"
+
+using namespace alertwell;
+using alertwell::testing::FakeClipboard;
+using alertwell::testing::FakeMessageService;
+
+namespace {
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+}  // namespace
+
+class CopyHeaderTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> programDir_;
+  std::unique_ptr<QTemporaryDir> dataDir_;
+  FakeMessageService messages_;
+  FakeClipboard clipboard_;
+  AppContext ctx_;
+  int sounds_ = 0;
+  const QDateTime now_{QDate(2026, 3, 9), QTime(17, 5, 42)};
+
+  std::string own() { return ctx_.programDir + "/header.txt"; }
+  std::string LongDate() { return QLocale::system().toString(now_.date(), QLocale::LongFormat).toStdString(); }
+  std::string ShortDate() { return QLocale::system().toString(now_.date(), QLocale::ShortFormat).toStdString(); }
+
+ private slots:
+  void init() {
+    programDir_ = std::make_unique<QTemporaryDir>();
+    dataDir_ = std::make_unique<QTemporaryDir>();
+    messages_ = FakeMessageService();
+    clipboard_ = FakeClipboard();
+    clipboard_.text = "earlier";
+    sounds_ = 0;
+    ctx_ = AppContext();
+    ctx_.programDir = programDir_->path().toStdString();
+    ctx_.dataDir = dataDir_->path().toStdString();
+    ctx_.messages = &messages_;
+    ctx_.clipboard = &clipboard_;
+    ctx_.playCopySound = [this] { ++sounds_; };
+  }
+
+  void expandsAndCopiesWithCrLf_data() {
+    QTest::addColumn<int>("longDate");
+    QTest::addColumn<int>("soundOnCopy");
+    QTest::newRow("long date, sound") << 1 << 1;
+    QTest::newRow("short date, no sound") << 0 << 0;
+  }
+  void expandsAndCopiesWithCrLf() {
+    QFETCH(int, longDate);
+    QFETCH(int, soundOnCopy);
+    ctx_.settings.LongDate = static_cast<std::int16_t>(longDate);
+    ctx_.settings.SoundOnCopy = static_cast<std::int16_t>(soundOnCopy);
+    Write(own(), "' %DATE% %TIME%\n' %date% %TIME%%TIME%\r\n'");
+    CopyHeader(ctx_, now_);
+    const std::string date = longDate ? LongDate() : ShortDate();
+    QCOMPARE(clipboard_.text, "' " + date + " 17:05\r\n' %date% 17:0517:05\r\n'");
+    QCOMPARE(sounds_, soundOnCopy);
+    QVERIFY(messages_.boxes.empty());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  void emptyTemplateCopiesEmptyText() {
+    Write(own(), "");
+    CopyHeader(ctx_, now_);
+    QCOMPARE(clipboard_.text, std::string());
+    QCOMPARE(sounds_, 1);
+    QVERIFY(messages_.boxes.empty());
+  }
+
+  void programDirectoryCopyWinsOverTheShippedSample() {
+    Write(ctx_.dataDir + "/header.txt", "shipped");
+    CopyHeader(ctx_, now_);
+    QCOMPARE(clipboard_.text, std::string("shipped"));
+    Write(own(), "own \xE9t\xE9");  // Windows-1252
+    CopyHeader(ctx_, now_);
+    QCOMPARE(clipboard_.text, std::string("own \xC3\xA9t\xC3\xA9"));
+  }
+
+  void theShippedSampleUsesBothPlaceholders() {
+    std::string sample;
+    const QString path = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../data/header.txt");
+    QVERIFY(ReadWholeFile(QDir::cleanPath(path).toStdString(), sample));
+    QVERIFY(sample.find("%DATE%") != std::string::npos);
+    QVERIFY(sample.find("%TIME%") != std::string::npos);
+    for (std::size_t i = 0; i < sample.size(); ++i)
+      if (sample[i] == '\n') QVERIFY2(i > 0 && sample[i - 1] == '\r', "line end without CR");
+    Write(ctx_.dataDir + "/header.txt", sample);
+    CopyHeader(ctx_, now_);
+    QVERIFY(clipboard_.text.find("17:05") != std::string::npos);
+    QVERIFY(clipboard_.text.find('%') == std::string::npos);
+  }
+
+  void missingHeaderIsReportedAndTheClipboardKept() {
+    CopyHeader(ctx_, now_);
+    QCOMPARE(messages_.boxes.size(), 1u);
+    QCOMPARE(messages_.boxes[0].text, "Cannot open header file " + own() + ".");
+    QCOMPARE(messages_.boxes[0].style, 16);
+    QCOMPARE(messages_.boxes[0].title, std::string("Alertwell"));
+    QVERIFY(messages_.boxes[0].beepedBefore);
+    QCOMPARE(clipboard_.text, std::string("earlier"));
+    QCOMPARE(sounds_, 0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  void unreadableHeaderIsReported() {
+    QVERIFY(QDir().mkpath(QString::fromStdString(own())));  // a folder in its place
+    CopyHeader(ctx_, now_);
+    QCOMPARE(messages_.boxes.size(), 1u);
+    QCOMPARE(clipboard_.text, std::string("earlier"));
+  }
+};
+
+QTEST_MAIN(CopyHeaderTest)
+#include "copy_header_test.moc"
