@@ -39,6 +39,9 @@ std::string FormatTemplateEntry(const TemplateRecord& record);
 // convert to 16 bits. The four numbers are taken from the right end, so a "|"
 // inside the message survives.
 TemplateRecord ParseTemplateEntry(std::string_view entry);
+// The same; the failure's description names the entry by `key`, e.g.
+// "Template003 has too few fields."
+TemplateRecord ParseTemplateEntry(std::string_view entry, std::string_view key);
 
 // Blanks at both ends removed (blanks only, as the list and text boxes trim).
 std::string TrimBlanks(std::string_view text);

@@ -1,0 +1,200 @@
+#include "model/TemplateStore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "model/IniFile.h"
+
+namespace alertwell {
+
+namespace {
+
+constexpr const char* kCountKey = "TemplateCount";
+constexpr int kIconElements = 4;
+constexpr int kNoIcon = 4;
+
+}  // namespace
+
+TemplateStore::TemplateStore(DesignControls& design, TemplateList& list)
+    : records(1), design_(design), list_(list) {}
+
+void TemplateStore::Clear() {
+  list_.Clear();
+  records.assign(1, TemplateRecord{});
+}
+
+void TemplateStore::LoadTemplates(const IniFile& ini) {
+  records.assign(1, TemplateRecord{});
+  const std::int32_t count = ini.ReadInteger(kTemplatesSection, kCountKey, 0);
+  // A negative count would load nothing, and the next save would then erase
+  // every entry the file holds.
+  if (count < 0) throw TemplateFormatError("TemplateCount is negative.");
+
+  // No reserve(count): a count far beyond the entries must fail at the first
+  // missing one, not allocate for it.
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string key = TemplateKey(i);
+    const std::string entry = ini.ReadString(kTemplatesSection, key, "");
+    if (entry.empty()) throw TemplateFormatError(key + " is missing.");
+    records.back() = ParseTemplateEntry(entry, key);
+    records.emplace_back();
+  }
+  for (std::size_t slot = 0; slot + 1 < records.size(); ++slot) {
+    list_.AddEntry(records[slot].name, static_cast<int>(slot));
+  }
+}
+
+void TemplateStore::SaveTemplates(IniFile& ini) const {
+  ini.EraseSection(kTemplatesSection);
+  int written = 0;
+  for (const TemplateRecord& record : records) {
+    if (record.name.empty()) continue;
+    ini.WriteString(kTemplatesSection, TemplateKey(written), FormatTemplateEntry(record));
+    ++written;
+  }
+  ini.WriteString(kTemplatesSection, kCountKey, std::to_string(written));
+}
+
+std::optional<int> TemplateStore::FindTemplate(const std::string& name) const {
+  if (name.empty()) return std::nullopt;  // would match every deleted slot
+  const std::string wanted = LowerCase(name);
+  for (std::size_t slot = 0; slot < records.size(); ++slot) {
+    if (LowerCase(records[slot].name) == wanted) return static_cast<int>(slot);
+  }
+  return std::nullopt;
+}
+
+int TemplateStore::AddTemplate(const std::string& name) {
+  const int slot = static_cast<int>(records.size()) - 1;
+  records.emplace_back();
+  list_.AddEntry(name, slot);
+  return slot;
+}
+
+void TemplateStore::StoreDesign(int index) {
+  TemplateRecord& record = records.at(static_cast<std::size_t>(index));
+  record.name = TypedName();
+  record.message = design_.MessageText();
+  record.caption = design_.CaptionText();
+  record.buttonSet = static_cast<std::int16_t>(design_.ButtonSetIndex());
+  record.systemModal = design_.ModalPressed() ? 1 : 0;
+  record.defaultIndex = design_.Default2Pressed() ? 1 : design_.Default3Pressed() ? 2 : 0;
+  record.iconIndex = kNoIcon;
+  for (int element = 0; element < kIconElements; ++element) {
+    if (design_.IconPressed(element)) {
+      record.iconIndex = static_cast<std::int16_t>(element);
+      break;
+    }
+  }
+}
+
+void TemplateStore::RenameListEntry(int index, const std::string& name) {
+  const int count = list_.Count();
+  for (int position = 0; position < count; ++position) {
+    if (list_.SlotAt(position) == index) {
+      list_.RemoveEntryAt(position);
+      list_.AddEntry(name, index);
+      return;
+    }
+  }
+}
+
+void TemplateStore::DeleteTemplate(int position) {
+  if (position < 0 || position >= list_.Count()) {
+    throw std::out_of_range("no template list entry at this position");
+  }
+  const int slot = list_.SlotAt(position);
+  records.at(static_cast<std::size_t>(slot)).name.clear();
+  list_.RemoveEntryAt(position);
+}
+
+void TemplateStore::SelectTemplate() {
+  const int position = list_.SelectedPosition();
+  if (position < 0 || position >= list_.Count()) return;
+  const int slot = list_.SlotAt(position);
+  if (slot < 0 || static_cast<std::size_t>(slot) >= records.size()) return;
+
+  currentIndex = slot;
+  loadedName = TypedName();
+  isNewDesign = false;
+  reference = records[static_cast<std::size_t>(slot)];
+
+  // Each assignment the window rejects is skipped; the rest still happen.
+  const TemplateRecord& r = reference;
+  design_.SetMessageText(r.message);
+  design_.SetCaptionText(r.caption);
+  design_.SetButtonSetIndex(r.buttonSet);
+  design_.SetModalPressed(r.systemModal != 0);
+  if (r.iconIndex == kNoIcon) {
+    for (int element = 0; element < kIconElements; ++element) design_.ReleaseIcon(element);
+  } else {
+    design_.PressIcon(r.iconIndex);
+  }
+  if (r.defaultIndex == 1) {
+    design_.SetDefault3Pressed(false);
+    design_.SetDefault2Pressed(true);
+  } else if (r.defaultIndex == 2) {
+    design_.SetDefault2Pressed(false);
+    design_.SetDefault3Pressed(true);
+  } else {
+    design_.SetDefault2Pressed(false);
+    design_.SetDefault3Pressed(false);
+  }
+}
+
+void TemplateStore::ResetToUntitled() {
+  loadedName = kUntitled;
+  list_.SetEditText(kUntitled);
+  reference = EmptyDesign(kUntitled);
+}
+
+bool TemplateStore::IsChanged() const {
+  const TemplateRecord& r = reference;
+  if (r.name != TypedName()) return true;
+  if (r.message != TrimBlanks(design_.MessageText())) return true;
+  if (r.caption != TrimBlanks(design_.CaptionText())) return true;
+  if (design_.ButtonSetIndex() != r.buttonSet) return true;
+
+  if (r.iconIndex == kNoIcon) {
+    for (int element = 0; element < kIconElements; ++element) {
+      if (design_.IconPressed(element)) return true;
+    }
+  } else if (r.iconIndex < 0 || r.iconIndex >= kIconElements ||
+             !design_.IconPressed(r.iconIndex)) {
+    return true;
+  }
+
+  if (r.defaultIndex == 1) {
+    if (!design_.Default2Pressed()) return true;
+  } else if (r.defaultIndex == 2) {
+    if (!design_.Default3Pressed()) return true;
+  } else if (design_.Default2Pressed() || design_.Default3Pressed()) {
+    return true;
+  }
+
+  return (r.systemModal == 0) == design_.ModalPressed();
+}
+
+std::string TemplateStore::TypedName() const { return TrimBlanks(list_.EditText()); }
+
+MessageBoxDesign CurrentDesign(const DesignControls& design) {
+  static constexpr MessageIcon kIcons[kIconElements] = {
+      MessageIcon::Critical, MessageIcon::Question, MessageIcon::Exclamation,
+      MessageIcon::Information};
+  MessageBoxDesign d;
+  d.caption = design.CaptionText();
+  d.message = design.MessageText();
+  for (int element = 0; element < kIconElements; ++element) {
+    if (design.IconPressed(element)) {
+      d.icon = kIcons[element];
+      break;
+    }
+  }
+  d.buttonSet = design.ButtonSetIndex();
+  d.defaultButton = design.Default3Pressed() ? 3 : design.Default2Pressed() ? 2 : 1;
+  d.systemModal = design.ModalPressed();
+  return d;
+}
+
+}  // namespace alertwell
