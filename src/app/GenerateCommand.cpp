@@ -1,0 +1,98 @@
+#include "app/GenerateCommand.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "codegen/CodeGenerator.h"
+#include "model/GeneratorSettings.h"
+#include "model/IniFile.h"
+#include "model/Paths.h"
+
+namespace alertwell {
+
+namespace {
+
+constexpr MessageIcon kIconOfIndex[] = {MessageIcon::Critical, MessageIcon::Question,
+                                        MessageIcon::Exclamation, MessageIcon::Information};
+
+void ReportDamaged(std::ostream& err, const std::string& path, const char* detail) {
+  err << "Error reading the " << path << ". The file may be damaged.";
+  if (detail != nullptr && *detail != '\0') err << " (" << detail << ")";
+  err << "\n";
+}
+
+}  // namespace
+
+MessageBoxDesign DesignFromRecord(const TemplateRecord& record) {
+  // Values the window's controls cannot show leave them as a blank design
+  // has them, as selecting the template does.
+  MessageBoxDesign design;
+  design.message = record.message;
+  design.caption = record.caption;
+  if (record.buttonSet >= 0 && record.buttonSet <= 5) design.buttonSet = record.buttonSet;
+  if (record.defaultIndex == 1 || record.defaultIndex == 2) design.defaultButton = record.defaultIndex + 1;
+  if (record.iconIndex >= 0 && record.iconIndex <= 3) design.icon = kIconOfIndex[record.iconIndex];
+  design.systemModal = record.systemModal != 0;
+  return design;
+}
+
+int RunGenerateCommand(const std::string& name, const std::string& programDir, std::ostream& out,
+                       std::ostream& err) {
+  const std::string iniPath = AddBackslash(programDir) + "Alertwell.ini";
+  GeneratorSettings settings;
+  std::vector<TemplateRecord> records;
+  try {
+    IniFile ini(iniPath);
+
+    // vb.ini belongs to the IDE and only gives the tab width, which the
+    // generated text does not use: an unreadable one is passed over.
+    std::unique_ptr<IniFile> vbIni;
+    try {
+      vbIni = std::make_unique<IniFile>(VbIniPath(WindowsDirectory()));
+    } catch (const SettingsError&) {
+    }
+    LoadSettings(ini, vbIni.get(), settings);
+
+    // The whole section is read, as at start-up: a damaged entry anywhere
+    // makes the file unusable for the program too.
+    const std::int32_t count = ini.ReadInteger(kTemplatesSection, "TemplateCount", 0);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::string key = TemplateKey(i);
+      records.push_back(ParseTemplateEntry(ini.ReadString(kTemplatesSection, key, ""), key));
+    }
+  } catch (const std::runtime_error& e) {  // SettingsError, TemplateFormatError
+    ReportDamaged(err, iniPath, e.what());
+    return 2;
+  }
+
+  const std::string wanted = LowerCase(TrimBlanks(name));
+  const TemplateRecord* found = nullptr;
+  if (!wanted.empty()) {
+    for (const TemplateRecord& record : records) {
+      if (LowerCase(record.name) == wanted) {
+        found = &record;
+        break;
+      }
+    }
+  }
+  if (found == nullptr) {
+    err << "No template named \"" << name << "\" in " << iniPath;
+    std::error_code ec;
+    if (!std::filesystem::exists(iniPath, ec)) err << " (the file does not exist)";
+    err << ".\n";
+    return 2;
+  }
+
+  out << GenerateCode(DesignFromRecord(*found), settings);
+  out.flush();
+  if (!out) {
+    err << "Cannot write the generated code.\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace alertwell
