@@ -1,3 +1,201 @@
+// alertwell: the program's entry point.
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
 
-int main() { return 0; }
+#include "app/GenerateCommand.h"
+#include "model/Paths.h"
+#include "platform/PlatformServices.h"
+#include "ui/AppContext.h"
+#include "ui/MainWindow.h"
+#include "ui/QtClipboard.h"
+#include "ui/QtMessageService.h"
+
+#ifndef ALERTWELL_VERSION
+#define ALERTWELL_VERSION "unknown"
+#endif
+#ifndef ALERTWELL_DATA_DIR
+#define ALERTWELL_DATA_DIR ""
+#endif
+#ifndef ALERTWELL_BUILD_DATA_DIR
+#define ALERTWELL_BUILD_DATA_DIR ""
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: alertwell [OPTION]...\n"
+    "Design a message box, test it, and generate the Visual Basic code for it.\n"
+    "\n"
+    "Options:\n"
+    "  --dir DIR        keep Alertwell.ini, its backup, header.txt and the sound in DIR\n"
+    "  --generate NAME  print the code of the saved template NAME and exit\n"
+    "                   (needs no display)\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n";
+
+struct Options {
+  std::optional<std::string> dir;
+  std::optional<std::string> generate;
+  bool help = false;
+  bool version = false;
+};
+
+// Exit status 2 with a message for anything the program does not know.
+int UsageError(const std::string& message) {
+  std::cerr << "alertwell: " << message << "\nTry 'alertwell --help' for more information.\n";
+  return 2;
+}
+
+// Returns an exit status when the options are wrong, else nullopt.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view name, std::optional<std::string>& into) -> std::optional<int> {
+      const std::string prefix = std::string(name) + "=";
+      if (arg == name) {
+        if (i + 1 >= argc) return UsageError("option '" + std::string(name) + "' needs a value");
+        into = argv[++i];
+      } else {
+        into = std::string(arg.substr(prefix.size()));
+      }
+      if (into->empty()) return UsageError("option '" + std::string(name) + "' needs a value");
+      return std::nullopt;
+    };
+    auto is = [&](std::string_view name) {
+      return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                             arg[name.size()] == '=');
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (is("--dir")) {
+      if (auto status = value("--dir", options.dir)) return status;
+    } else if (is("--generate")) {
+      if (auto status = value("--generate", options.generate)) return status;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return UsageError("unknown option '" + std::string(arg) + "'");
+    } else {
+      return UsageError("unexpected argument '" + std::string(arg) + "'");
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ExecutableDir(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) exe = std::filesystem::absolute(argv0, error);
+  return exe.parent_path().string();
+}
+
+// The install's folder of shipped files: the configured one, else the one
+// beside a relocated install, else the build tree's.
+std::string DataDir(const std::string& exeDir) {
+  std::error_code error;
+  for (const std::string& candidate :
+       {std::string(ALERTWELL_DATA_DIR),
+        (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string(),
+        std::string(ALERTWELL_BUILD_DATA_DIR)}) {
+    if (!candidate.empty() && std::filesystem::is_directory(candidate, error)) return candidate;
+  }
+  return (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string();
+}
+
+// Under Wayland the program needs X11 (the IDE under Wine, keystrokes, the
+// always-on-top state): use XWayland when it is there.
+void PreferX11() {
+  if (std::getenv("QT_QPA_PLATFORM") != nullptr) return;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  const bool onWayland = (wayland != nullptr && *wayland != '\0') ||
+                         (session != nullptr && std::string_view(session) == "wayland");
+  if (onWayland && display != nullptr && *display != '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+// For the start-up benchmark: report the moment the window is shown, then end.
+void ExitWhenShownIfAsked() {
+  if (std::getenv("ALERTWELL_EXIT_WHEN_SHOWN") == nullptr) return;
+  QTimer::singleShot(0, [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("shown-at-ns %lld\n",
+                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    _exit(0);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (auto status = ParseOptions(argc, argv, options)) return *status;
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "alertwell " << ALERTWELL_VERSION << "\n";
+    return 0;
+  }
+
+  const std::string exeDir = ExecutableDir(argv[0]);
+  const std::string programDir = alertwell::ResolveProgramDirectory(options.dir, exeDir);
+  if (options.generate) {
+    return alertwell::RunGenerateCommand(*options.generate, programDir, std::cout, std::cerr);
+  }
+  if (!alertwell::EnsureDirectory(programDir)) {
+    std::cerr << "alertwell: cannot create the folder " << programDir << "\n";
+    return 1;
+  }
+
+  PreferX11();
+  // Qt sees the program name only: our options are handled above.
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  QApplication::setApplicationName(QStringLiteral("alertwell"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Alertwell"));
+  QApplication::setApplicationVersion(QStringLiteral(ALERTWELL_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("alertwell"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/alertwell/alertwell.svg")));
+
+  alertwell::AppContext ctx;
+  ctx.programDir = programDir;
+  ctx.dataDir = DataDir(exeDir);
+  alertwell::QtMessageService messages;
+  alertwell::QtClipboard clipboard;
+  // The adapters wait with our event loop running, so that we keep serving
+  // the clipboard; the user's input waits until the command is done.
+  alertwell::PlatformServices platform = alertwell::CreatePlatformServices([](int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  });
+  ctx.messages = &messages;
+  ctx.clipboard = &clipboard;
+  ctx.platform = &platform;
+
+  alertwell::MainWindow window(ctx);
+  messages.setOwner([&window]() -> QWidget* {
+    QWidget* active = QApplication::activeModalWidget();
+    if (active == nullptr) active = QApplication::activeWindow();
+    if (active == nullptr && window.isVisible()) active = &window;
+    return active;
+  });
+  if (!window.Load()) return 0;
+  ExitWhenShownIfAsked();
+  return app.exec();
+}

@@ -1,0 +1,682 @@
+#include "ui/MainWindow.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QValidator>
+#include <cmath>
+#include <limits>
+
+#include "delivery/DeliveryCommands.h"
+#include "model/IniFile.h"
+#include "model/MessageBoxDesign.h"
+#include "model/MessageService.h"
+#include "model/Paths.h"
+#include "platform/PlatformServices.h"
+#include "ui/AppContext.h"
+#include "ui/ConfigDialog.h"
+#include "ui/CopyHeader.h"
+#include "ui/PictureButton.h"
+#include "ui/TestDesign.h"
+#include "ui/Twips.h"
+#include "ui/WindowRoutines.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void InitAlertwellResources() { Q_INIT_RESOURCE(alertwell); }
+
+namespace alertwell {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// Twips to pixels for stored values of any size (Px works on int only).
+int PixelsOf(std::int64_t twips) {
+  const double pixels = std::round(static_cast<double>(twips) / kTwipsPerPixel);
+  const double limit = static_cast<double>(std::numeric_limits<int>::max() / 2);
+  return static_cast<int>(std::clamp(pixels, -limit, limit));
+}
+
+// A single-line box never holds a real line break: pasted breaks become the
+// marker (message) or a blank (caption). Text that would no longer fit in
+// the box is refused whole instead of being cut in the middle of a marker.
+class LineBreakFilter : public QValidator {
+ public:
+  LineBreakFilter(QString replacement, int maxLength, QObject* parent)
+      : QValidator(parent), replacement_(std::move(replacement)), maxLength_(maxLength) {}
+
+  State validate(QString& input, int& pos) const override {
+    if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r'))) {
+      return Acceptable;
+    }
+    QString fixed;
+    int fixedPos = pos;
+    for (int i = 0; i < input.size(); ++i) {
+      const QChar c = input[i];
+      if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+        const bool pair = c == QLatin1Char('\r') && i + 1 < input.size() &&
+                          input[i + 1] == QLatin1Char('\n');
+        const int taken = pair ? 2 : 1;
+        if (i < pos) fixedPos += static_cast<int>(replacement_.size()) - std::min(taken, pos - i);
+        fixed += replacement_;
+        if (pair) ++i;
+      } else {
+        fixed += c;
+      }
+    }
+    if (maxLength_ > 0 && fixed.size() > maxLength_) return Invalid;
+    input = fixed;
+    pos = std::clamp(fixedPos, 0, static_cast<int>(fixed.size()));
+    return Acceptable;
+  }
+
+ private:
+  QString replacement_;
+  int maxLength_;
+};
+
+// What the delivery commands ask of the window.
+class WindowDeliveryHost : public DeliveryHost {
+ public:
+  explicit WindowDeliveryHost(QWidget& window) : window_(window) {}
+  WindowHandle MainWindow() override { return static_cast<WindowHandle>(window_.winId()); }
+  void ShowHourglass() override { window_.setCursor(Qt::WaitCursor); }
+  void RestorePointer() override { window_.unsetCursor(); }
+  void ProcessMessages() override { QCoreApplication::processEvents(); }
+  void MinimizeMainWindow() override { window_.showMinimized(); }
+
+ private:
+  QWidget& window_;
+};
+
+std::string BackupPathOf(const std::string& iniPath) {
+  if (iniPath.size() < 3) return iniPath + "bak";
+  return iniPath.substr(0, iniPath.size() - 3) + "bak";
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
+    : QWidget(parent),
+      ctx_(ctx),
+      store_(*this, *this),
+      commands_(store_, *this, *this, *ctx.messages, *this, ctx.settings),
+      deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
+      collator_(QLocale()) {
+  InitAlertwellResources();
+  collator_.setCaseSensitivity(Qt::CaseInsensitive);
+
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString::fromUtf8(kProgramTitle));
+  setWindowIcon(QIcon(QStringLiteral(":/alertwell/alertwell.svg")));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPointSizeF(8.25);
+  font.setWeight(QFont::Normal);
+  setFont(font);
+
+  buildControls();
+  setFocusOrder();
+  connectHandlers();
+  makeDeliveryCommands();
+  setFixedSize(Px(kClientWidth), Px(kFullClientHeight));
+
+  ctx_.playCopySound = [this] { PlayCopySound(); };
+  ctx_.setMainWindowTopmost = [this](bool on) { SetTopmost(on); };
+  ctx_.setCopyCaption = [this](bool directPaste) {
+    butCopy_->setText(directPaste ? QStringLiteral("&Paste") : QStringLiteral("&Copy"));
+  };
+}
+
+MainWindow::~MainWindow() {
+  // The context outlives the window; nothing may call back into it.
+  ctx_.playCopySound = nullptr;
+  ctx_.setMainWindowTopmost = nullptr;
+  ctx_.setCopyCaption = nullptr;
+}
+
+void MainWindow::buildControls() {
+  auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(TwipsRect(left, top, width, height));
+  };
+  auto picture = [this, &place](int group, const char* name, int left, int top, int size,
+                                const QIcon& icon, const QSize& iconSize, const char* what) {
+    auto* b = new PictureButton(group, this);
+    place(b, name, left, top, size, size);
+    b->setIcon(icon);
+    b->setIconSize(iconSize);
+    b->setDescription(QString::fromUtf8(what));
+    return b;
+  };
+  auto svg = [](const char* name) {
+    return QIcon(QStringLiteral(":/alertwell/pictures/") + QString::fromLatin1(name) +
+                 QStringLiteral(".svg"));
+  };
+
+  // The platform's own message-box icons: the same ones the Test box shows.
+  const QSize big(32, 32);
+  butIcon_[0] = picture(1, "butIcon0", 75, 75, 600, style()->standardIcon(QStyle::SP_MessageBoxCritical),
+                        big, "Critical icon");
+  butIcon_[1] = picture(1, "butIcon1", 660, 75, 600, style()->standardIcon(QStyle::SP_MessageBoxQuestion),
+                        big, "Question icon");
+  butIcon_[2] = picture(1, "butIcon2", 1245, 75, 600,
+                        style()->standardIcon(QStyle::SP_MessageBoxWarning), big, "Exclamation icon");
+  butIcon_[3] = picture(1, "butIcon3", 1830, 75, 600,
+                        style()->standardIcon(QStyle::SP_MessageBoxInformation), big,
+                        "Information icon");
+
+  butTest_ = new QPushButton(QStringLiteral("&Test"), this);
+  place(butTest_, "butTest", 2475, 75, 1065, 465);
+  butTest_->setDefault(true);
+  butCopy_ = new QPushButton(QStringLiteral("&Copy"), this);
+  place(butCopy_, "butCopy", 2475, 585, 1050, 465);
+
+  cmbButtons_ = new QComboBox(this);
+  place(cmbButtons_, "cmbButtons", 75, 735, 2340, 300);
+  cmbButtons_->setEditable(false);
+  cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
+
+  const QSize small(18, 18);
+  butDefault2_ = picture(2, "butDefault2", 75, 1110, 360, svg("default2"), small,
+                         "Second button is the default");
+  butDefault3_ = picture(2, "butDefault3", 420, 1110, 360, svg("default3"), small,
+                         "Third button is the default");
+  butModal_ = picture(3, "butModal", 825, 1110, 360, svg("modal"), small, "System modal");
+  butHeader_ = picture(12, "butHeader", 1230, 1110, 360, svg("header"), small, "Copy code header");
+  butRemAdd_ = picture(6, "butRemAdd", 1635, 1110, 360, svg("remadd"), small,
+                       "Comment lines in Visual Basic");
+  butRemRem_ = picture(6, "butRemRem", 1980, 1110, 360, svg("remrem"), small,
+                       "Uncomment lines in Visual Basic");
+  butOnTop_ = picture(4, "butOnTop", 2385, 1110, 360, svg("ontop"), small, "Always on top");
+  butOnTop_->setTag(QStringLiteral("0"));
+  butTemplate_ = picture(5, "butTemplate", 2775, 1110, 360, svg("template"), small, "Show templates");
+  {
+    // Pressed as designed: no Click is raised for the designed state.
+    const QSignalBlocker block(butTemplate_);
+    butTemplate_->setValue(1);
+  }
+  butConfig_ = picture(19, "butConfig", 3165, 1110, 360, svg("config"), small, "Configuration");
+
+  cmbTemplate_ = new QComboBox(this);
+  place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);
+  cmbTemplate_->setEditable(true);
+  cmbTemplate_->setInsertPolicy(QComboBox::NoInsert);
+  cmbTemplate_->setCompleter(nullptr);
+  cmbTemplate_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cmbTemplate_->setMaxVisibleItems(16);
+  cmbTemplate_->setAccessibleName(QStringLiteral("Template"));
+
+  lblMessage_ = new QLabel(QStringLiteral("Message:"), this);
+  place(lblMessage_, "lblMessage", 75, 1890, 885, 210);
+  txtMessage_ = new QLineEdit(this);
+  place(txtMessage_, "txtMessage", 75, 2115, 3435, 285);
+  txtMessage_->setMaxLength(kMessageMaxLength);
+  txtMessage_->setValidator(
+      new LineBreakFilter(Q(std::string(kLineBreakMarker)), kMessageMaxLength, txtMessage_));
+  txtMessage_->setAccessibleName(QStringLiteral("Message"));
+  lblMessage_->setBuddy(txtMessage_);
+
+  lblCaption_ = new QLabel(QStringLiteral("Caption:"), this);
+  place(lblCaption_, "lblCaption", 90, 2430, 780, 210);
+  txtCaption_ = new QLineEdit(this);
+  place(txtCaption_, "txtCaption", 75, 2655, 3435, 285);
+  txtCaption_->setMaxLength(32767);
+  txtCaption_->setValidator(new LineBreakFilter(QStringLiteral(" "), 0, txtCaption_));
+  txtCaption_->setAccessibleName(QStringLiteral("Caption"));
+  lblCaption_->setBuddy(txtCaption_);
+
+  butNew_ = new QPushButton(QStringLiteral("&New"), this);
+  place(butNew_, "butNew", 75, 3075, 855, 330);
+  butDelete_ = new QPushButton(QStringLiteral("&Delete"), this);
+  place(butDelete_, "butDelete", 930, 3075, 870, 330);
+  butSave_ = new QPushButton(QStringLiteral("&Save"), this);
+  place(butSave_, "butSave", 1800, 3075, 864, 336);
+  butSaveAs_ = new QPushButton(QStringLiteral("Save &As"), this);
+  place(butSaveAs_, "butSaveAs", 2670, 3075, 855, 330);
+
+  for (QPushButton* b : {butTest_, butCopy_, butNew_, butDelete_, butSave_, butSaveAs_}) {
+    b->setAutoDefault(false);
+  }
+}
+
+void MainWindow::setFocusOrder() {
+  // The designed order (labels take no focus).
+  QWidget* order[] = {cmbTemplate_, txtCaption_,  txtMessage_,  cmbButtons_, butNew_,
+                      butCopy_,     butTest_,     butSave_,     butDelete_,  butSaveAs_,
+                      butRemRem_,   butTemplate_, butOnTop_,    butModal_,   butDefault3_,
+                      butDefault2_, butIcon_[3],  butIcon_[2],  butIcon_[1], butIcon_[0],
+                      butHeader_,   butRemAdd_,   butConfig_};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void MainWindow::connectHandlers() {
+  connect(butTest_, &QPushButton::clicked, this, [this] { TestDesign(); });
+  connect(butCopy_, &QPushButton::clicked, this, [this] {
+    if (delivery_) delivery_->CopyCode();
+  });
+  connect(butNew_, &QPushButton::clicked, this, [this] { commands_.NewDesign(); });
+  connect(butSave_, &QPushButton::clicked, this, [this] { commands_.SaveTemplate(); });
+  connect(butSaveAs_, &QPushButton::clicked, this, [this] { commands_.SaveTemplateAs(); });
+  connect(butDelete_, &QPushButton::clicked, this, [this] { commands_.DeleteSelected(); });
+
+  connect(butOnTop_, &PictureButton::clicked, this, [this](int) { ToggleAlwaysOnTop(); });
+  connect(butTemplate_, &PictureButton::clicked, this, [this](int) { SwitchLayout(); });
+  connect(butConfig_, &PictureButton::clicked, this, [this](int value) { OpenConfiguration(value); });
+  connect(butHeader_, &PictureButton::clicked, this, [this](int value) {
+    if (value == 0) return;
+    butHeader_->setValue(0);
+    CopyHeader(ctx_);
+  });
+  connect(butRemAdd_, &PictureButton::clicked, this, [this](int value) {
+    if (value == 0) return;
+    butRemAdd_->setValue(0);
+    if (delivery_) delivery_->CommentLines(value);
+  });
+  connect(butRemRem_, &PictureButton::clicked, this, [this](int value) {
+    if (value == 0) return;
+    butRemRem_->setValue(0);
+    if (delivery_) delivery_->UncommentLines(value);
+  });
+
+  // A pick from the list (mouse, keyboard) loads the template; typing in
+  // the edit field selects nothing.
+  connect(cmbTemplate_, &QComboBox::activated, this, [this](int position) {
+    if (position < 0 || position >= cmbTemplate_->count()) return;
+    selectedSlot_ = SlotAt(position);
+    store_.SelectTemplate();
+  });
+  connect(cmbTemplate_->lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString&) { selectedSlot_ = -1; });
+}
+
+void MainWindow::makeDeliveryCommands() {
+  PlatformServices* platform = ctx_.platform;
+  if (platform == nullptr || !platform->windows || !platform->keys || !platform->sound ||
+      ctx_.clipboard == nullptr) {
+    return;
+  }
+  delivery_ = std::make_unique<DeliveryCommands>(
+      ctx_.settings, *platform->windows, *platform->keys, *ctx_.clipboard, *platform->sound,
+      *ctx_.messages, *deliveryHost_, ctx_.programDir,
+      [this] { return CurrentDesign(*this); });
+}
+
+// ---- start-up and shut-down ----
+
+bool MainWindow::Load() {
+  store_.Clear();
+  if (!instance_.Acquire(Q(ctx_.programDir))) {
+    ctx_.messages->Beep();
+    ctx_.messages->Show("I'm already running...", MsgStyle::OkOnly, kProgramTitle);
+    return false;
+  }
+  ShowHourglass();
+  store_.isNewDesign = true;
+  store_.ResetToUntitled();
+  {
+    const QSignalBlocker block(cmbButtons_);
+    cmbButtons_->clear();
+    for (const char* name : kButtonSetNames) cmbButtons_->addItem(QString::fromLatin1(name));
+    cmbButtons_->setCurrentIndex(0);
+  }
+
+  WindowPlacement placement;
+  for (;;) {
+    const ReadOutcome outcome = ReadSettingsFile(placement);
+    if (outcome == ReadOutcome::Read) break;
+    if (outcome == ReadOutcome::GiveUp) {
+      RestorePointer();
+      instance_.Release();
+      return false;
+    }
+  }
+
+  try {
+    PlaceWindow(placement);
+  } catch (...) {
+  }
+  try {
+    if (placement.BigLayout == 0) butTemplate_->setValue(0);
+  } catch (...) {
+  }
+  show();
+  try {
+    if (placement.AlwaysOnTop != 0) butOnTop_->setValue(1);
+  } catch (...) {
+  }
+  try {
+    if (ctx_.settings.DirectPaste != 0) butCopy_->setText(QStringLiteral("&Paste"));
+  } catch (...) {
+  }
+  RestorePointer();
+  cmbTemplate_->setFocus();
+  loaded_ = true;
+  return true;
+}
+
+// One pass from the restart point. On failure it shows the damaged-file
+// message: OK restores the backup and empties the list for the next pass.
+MainWindow::ReadOutcome MainWindow::ReadSettingsFile(WindowPlacement& placement) {
+  std::string description;
+  try {
+    ctx_.iniPath = AddBackslash(ctx_.programDir) + "Alertwell.ini";
+    const IniFile ini(ctx_.iniPath);
+    store_.LoadTemplates(ini);
+    const IniFile vbIni(VbIniPath(WindowsDirectory()));
+    GeneratorSettings fresh;
+    placement = LoadSettings(ini, &vbIni, fresh);
+    ctx_.settings = fresh;
+    return ReadOutcome::Read;
+  } catch (const std::exception& e) {
+    description = e.what();
+  } catch (...) {
+    description = "Unknown error";
+  }
+  ctx_.messages->Beep();
+  const int answer = ctx_.messages->Show(
+      "Error reading the " + ctx_.iniPath + ". The file may be damaged." + "\n\n" +
+          "Error description: " + description + "\n\n" + "Try to restore from backup file?",
+      MsgStyle::OkCancel + MsgStyle::Critical, kProgramTitle);
+  if (answer != IdOk) return ReadOutcome::GiveUp;
+  CopyFileAtomically(BackupPathOf(ctx_.iniPath), ctx_.iniPath);
+  store_.Clear();
+  return ReadOutcome::Retry;
+}
+
+void MainWindow::PlaceWindow(const WindowPlacement& placement) {
+  // The off-screen rule is measured on the screen that holds the stored
+  // point, else on the primary screen.
+  const QPoint stored(PixelsOf(placement.WindowX), PixelsOf(placement.WindowY));
+  QScreen* screen = QGuiApplication::screenAt(stored);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  std::int64_t x = placement.WindowX;
+  std::int64_t y = placement.WindowY;
+  if (screen != nullptr) {
+    const QRect area = screen->geometry();
+    if (x > std::int64_t{ToTwips(area.x() + area.width())}) x = 1000;
+    if (y > std::int64_t{ToTwips(area.y() + area.height())}) y = 1000;
+  }
+  move(PixelsOf(x), PixelsOf(y));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (unloaded_) {
+    event->accept();
+    return;
+  }
+  if (store_.IsChanged() && !commands_.AskSaveChanges()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Unload();
+}
+
+void MainWindow::Unload() {
+  unloaded_ = true;
+  if (!loaded_) return;
+  ShowHourglass();
+  CopyFileAtomically(ctx_.iniPath, BackupPathOf(ctx_.iniPath));
+
+  // Everything goes into one copy of the file read afresh, and that copy
+  // replaces the file as a whole: an interrupted save leaves the old file.
+  std::string description;
+  bool written = false;
+  try {
+    IniFile ini(ctx_.iniPath);
+    if (!isMinimized()) {
+      ini.WriteString(kSettingsSection, "WindowX", std::to_string(ToTwips(pos().x())));
+      ini.WriteString(kSettingsSection, "WindowY", std::to_string(ToTwips(pos().y())));
+    }
+    ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
+    ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
+    ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
+    store_.SaveTemplates(ini);
+    written = ini.Commit(&description);
+  } catch (const std::exception& e) {
+    description = e.what();
+  }
+  RestorePointer();
+  if (!written) {
+    ctx_.messages->Beep();
+    ctx_.messages->Show("Cannot write to file " + ctx_.iniPath +
+                            ". Check if the file is on read-only media and enable writing." +
+                            "\n\n" + "Error description: " + description,
+                        MsgStyle::Critical, kProgramTitle);
+  }
+  instance_.Release();
+}
+
+void MainWindow::ShowHourglass() { setCursor(Qt::WaitCursor); }
+void MainWindow::RestorePointer() { unsetCursor(); }
+
+// ---- the window's handlers ----
+
+void MainWindow::TestDesign() { alertwell::TestDesign(CurrentDesign(*this), ctx_.settings, *ctx_.messages); }
+
+void MainWindow::ToggleAlwaysOnTop() {
+  // Decided by the tag, not by the pressed state.
+  if (butOnTop_->tag() == QLatin1String("0")) {
+    ctx_.settings.AlwaysOnTop = -1;
+    SetTopmost(true);
+    butOnTop_->setTag(QStringLiteral("1"));
+  } else {
+    ctx_.settings.AlwaysOnTop = 0;
+    SetTopmost(false);
+    butOnTop_->setTag(QStringLiteral("0"));
+  }
+}
+
+void MainWindow::SetTopmost(bool on) {
+  // The native window may have been recreated since the last call: ask for
+  // its id now.
+  PlatformServices* platform = ctx_.platform;
+  const bool done = platform != nullptr && platform->setTopmost &&
+                    platform->setTopmost(static_cast<WindowHandle>(winId()), on);
+  if (!done) ctx_.messages->Beep();
+}
+
+bool MainWindow::isFullLayout() const { return butTemplate_->isPressed(); }
+
+void MainWindow::SwitchLayout() {
+  const bool full = butTemplate_->isPressed();
+  setFixedSize(Px(kClientWidth), Px(full ? kFullClientHeight : kCompactClientHeight));
+  for (QWidget* w : std::initializer_list<QWidget*>{lblMessage_, butDelete_, butSave_, butNew_,
+                                                    butSaveAs_, txtCaption_, txtMessage_}) {
+    w->setEnabled(full);
+  }
+}
+
+void MainWindow::OpenConfiguration(int value) {
+  if (value == 0) return;
+  butConfig_->setValue(0);
+  butTest_->setFocus();
+  ConfigDialog dialog(ctx_, this);
+  CenterForm(&dialog, true, true);
+}
+
+void MainWindow::InsertLineBreakMarker() {
+  const QString marker = Q(std::string(kLineBreakMarker));
+  const qsizetype kept = txtMessage_->text().size() - txtMessage_->selectedText().size();
+  // A marker cut short by the length limit would be plain text: refuse it.
+  if (kept + marker.size() > txtMessage_->maxLength()) return;
+  txtMessage_->insert(marker);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    // ResizeHandler: a minimized window that is on top goes back into the band.
+    if (isMinimized() && ctx_.settings.AlwaysOnTop != 0) SetTopmost(true);
+  } else if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow() && focusWidget() == nullptr) cmbTemplate_->setFocus();
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+      if (watched == txtMessage_ && (mods & Qt::ControlModifier)) {
+        InsertLineBreakMarker();
+        return true;
+      }
+      if ((mods & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        // A focused command button takes Enter itself; everywhere else Enter
+        // works the default button, Test.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        QPushButton* target = button != nullptr ? button : butTest_;
+        if (target->isEnabled()) target->click();
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- DesignControls ----
+
+std::string MainWindow::MessageText() const { return S(txtMessage_->text()); }
+void MainWindow::SetMessageText(const std::string& text) { txtMessage_->setText(Q(text)); }
+std::string MainWindow::CaptionText() const { return S(txtCaption_->text()); }
+void MainWindow::SetCaptionText(const std::string& text) { txtCaption_->setText(Q(text)); }
+int MainWindow::ButtonSetIndex() const { return cmbButtons_->currentIndex(); }
+
+bool MainWindow::SetButtonSetIndex(int index) {
+  if (index < 0 || index >= cmbButtons_->count()) return false;
+  cmbButtons_->setCurrentIndex(index);
+  return true;
+}
+
+bool MainWindow::IconPressed(int element) const {
+  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return false;
+  return butIcon_[static_cast<std::size_t>(element)]->isPressed();
+}
+
+bool MainWindow::PressIcon(int element) {
+  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return false;
+  butIcon_[static_cast<std::size_t>(element)]->setPressed(true);
+  return true;
+}
+
+void MainWindow::ReleaseIcon(int element) {
+  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return;
+  butIcon_[static_cast<std::size_t>(element)]->setPressed(false);
+}
+
+bool MainWindow::Default2Pressed() const { return butDefault2_->isPressed(); }
+bool MainWindow::Default3Pressed() const { return butDefault3_->isPressed(); }
+void MainWindow::SetDefault2Pressed(bool pressed) { butDefault2_->setPressed(pressed); }
+void MainWindow::SetDefault3Pressed(bool pressed) { butDefault3_->setPressed(pressed); }
+bool MainWindow::ModalPressed() const { return butModal_->isPressed(); }
+void MainWindow::SetModalPressed(bool pressed) { butModal_->setPressed(pressed); }
+
+// ---- TemplateList ----
+
+std::string MainWindow::EditText() const { return S(cmbTemplate_->lineEdit()->text()); }
+
+void MainWindow::SetEditText(const std::string& text) {
+  const QString value = Q(text);
+  const int selected = SelectedPosition();
+  if (selected >= 0 && cmbTemplate_->itemText(selected) != value) selectedSlot_ = -1;
+  cmbTemplate_->lineEdit()->setText(value);
+}
+
+int MainWindow::Count() const { return cmbTemplate_->count(); }
+
+int MainWindow::SortedPosition(const QString& name) const {
+  // Behind every entry that sorts equal, so equal names keep their order.
+  int low = 0;
+  int high = cmbTemplate_->count();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (collator_.compare(name, cmbTemplate_->itemText(mid)) < 0) high = mid;
+    else low = mid + 1;
+  }
+  return low;
+}
+
+void MainWindow::RestoreListState(const QString& editText) {
+  const QSignalBlocker block(cmbTemplate_);
+  cmbTemplate_->setCurrentIndex(SelectedPosition());
+  cmbTemplate_->lineEdit()->setText(editText);
+}
+
+void MainWindow::AddEntry(const std::string& name, int slot) {
+  const QString text = Q(name);
+  const QString editText = cmbTemplate_->lineEdit()->text();
+  {
+    const QSignalBlocker block(cmbTemplate_);
+    cmbTemplate_->insertItem(SortedPosition(text), text, slot);
+  }
+  RestoreListState(editText);
+}
+
+void MainWindow::RemoveEntryAt(int position) {
+  if (position < 0 || position >= cmbTemplate_->count()) return;
+  if (position == SelectedPosition()) selectedSlot_ = -1;
+  const QString editText = cmbTemplate_->lineEdit()->text();
+  {
+    const QSignalBlocker block(cmbTemplate_);
+    cmbTemplate_->removeItem(position);
+  }
+  RestoreListState(editText);
+}
+
+int MainWindow::SlotAt(int position) const {
+  if (position < 0 || position >= cmbTemplate_->count()) return -1;
+  return cmbTemplate_->itemData(position).toInt();
+}
+
+int MainWindow::SelectedPosition() const {
+  if (selectedSlot_ < 0) return -1;
+  return cmbTemplate_->findData(selectedSlot_);
+}
+
+bool MainWindow::SelectPosition(int position) {
+  if (position < 0 || position >= cmbTemplate_->count()) return false;
+  {
+    const QSignalBlocker block(cmbTemplate_);
+    cmbTemplate_->setCurrentIndex(position);
+    cmbTemplate_->lineEdit()->setText(cmbTemplate_->itemText(position));
+  }
+  selectedSlot_ = SlotAt(position);
+  store_.SelectTemplate();
+  return true;
+}
+
+void MainWindow::Clear() {
+  // The edit field keeps its text: only the entries go.
+  const QString editText = cmbTemplate_->lineEdit()->text();
+  selectedSlot_ = -1;
+  {
+    const QSignalBlocker block(cmbTemplate_);
+    cmbTemplate_->clear();
+  }
+  RestoreListState(editText);
+}
+
+// ---- TemplateCommandHost ----
+
+void MainWindow::FocusTemplateList() { cmbTemplate_->setFocus(); }
+
+void MainWindow::PlayCopySound() {
+  if (delivery_) delivery_->PlayCopySound();
+}
+
+}  // namespace alertwell

@@ -1,0 +1,152 @@
+#pragma once
+#include <QCollator>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "model/GeneratorSettings.h"
+#include "model/TemplateCommands.h"
+#include "model/TemplateStore.h"
+#include "ui/SingleInstance.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace alertwell {
+
+struct AppContext;
+class DeliveryCommands;
+class DeliveryHost;
+class PictureButton;
+
+// frmMain: the design controls, the template list and commands, Test and
+// Copy, and the row of picture buttons. Loading it starts the program,
+// closing it saves the window state and the templates.
+class MainWindow : public QWidget,
+                   public DesignControls,
+                   public TemplateList,
+                   public TemplateCommandHost {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The start-up sequence; shows the window. False when the program must end
+  // at once: another copy runs on the same settings folder, or the user gave
+  // up on a damaged settings file. Nothing is written in either case.
+  bool Load();
+
+  TemplateStore& store() { return store_; }
+  TemplateCommands& commands() { return commands_; }
+  bool isFullLayout() const;
+
+  // The window's own handlers.
+  void TestDesign();
+  void ToggleAlwaysOnTop();
+  void SwitchLayout();
+  void OpenConfiguration(int value);
+  // Puts the window into the always-on-top band or out of it; beeps when
+  // the request cannot be made.
+  void SetTopmost(bool on);
+
+  // DesignControls
+  std::string MessageText() const override;
+  void SetMessageText(const std::string& text) override;
+  std::string CaptionText() const override;
+  void SetCaptionText(const std::string& text) override;
+  int ButtonSetIndex() const override;
+  bool SetButtonSetIndex(int index) override;
+  bool IconPressed(int element) const override;
+  bool PressIcon(int element) override;
+  void ReleaseIcon(int element) override;
+  bool Default2Pressed() const override;
+  bool Default3Pressed() const override;
+  void SetDefault2Pressed(bool pressed) override;
+  void SetDefault3Pressed(bool pressed) override;
+  bool ModalPressed() const override;
+  void SetModalPressed(bool pressed) override;
+
+  // TemplateList
+  std::string EditText() const override;
+  void SetEditText(const std::string& text) override;
+  int Count() const override;
+  void AddEntry(const std::string& name, int slot) override;
+  void RemoveEntryAt(int position) override;
+  int SlotAt(int position) const override;
+  int SelectedPosition() const override;
+  bool SelectPosition(int position) override;
+  void Clear() override;
+
+  // TemplateCommandHost
+  void FocusTemplateList() override;
+  void PlayCopySound() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildControls();
+  void setFocusOrder();
+  void connectHandlers();
+  void makeDeliveryCommands();
+
+  enum class ReadOutcome { Read, Retry, GiveUp };
+  ReadOutcome ReadSettingsFile(WindowPlacement& placement);
+  void PlaceWindow(const WindowPlacement& placement);
+  void Unload();
+  void InsertLineBreakMarker();
+  void ShowHourglass();
+  void RestorePointer();
+
+  // The list keeps its edit text and selection through changes of its entries.
+  void RestoreListState(const QString& editText);
+  int SortedPosition(const QString& name) const;
+
+  AppContext& ctx_;
+  SingleInstance instance_;
+  TemplateStore store_;
+  TemplateCommands commands_;
+  std::unique_ptr<DeliveryHost> deliveryHost_;
+  std::unique_ptr<DeliveryCommands> delivery_;
+  QCollator collator_;
+  int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
+  bool loaded_ = false;
+  bool unloaded_ = false;
+
+  std::array<PictureButton*, 4> butIcon_{};
+  QPushButton* butTest_ = nullptr;
+  QPushButton* butCopy_ = nullptr;
+  QComboBox* cmbButtons_ = nullptr;
+  PictureButton* butDefault2_ = nullptr;
+  PictureButton* butDefault3_ = nullptr;
+  PictureButton* butModal_ = nullptr;
+  PictureButton* butHeader_ = nullptr;
+  PictureButton* butRemAdd_ = nullptr;
+  PictureButton* butRemRem_ = nullptr;
+  PictureButton* butOnTop_ = nullptr;
+  PictureButton* butTemplate_ = nullptr;
+  PictureButton* butConfig_ = nullptr;
+  QComboBox* cmbTemplate_ = nullptr;
+  QLabel* lblMessage_ = nullptr;
+  QLineEdit* txtMessage_ = nullptr;
+  QLabel* lblCaption_ = nullptr;
+  QLineEdit* txtCaption_ = nullptr;
+  QPushButton* butNew_ = nullptr;
+  QPushButton* butDelete_ = nullptr;
+  QPushButton* butSave_ = nullptr;
+  QPushButton* butSaveAs_ = nullptr;
+};
+
+// The client heights of the two layouts, in twips.
+inline constexpr int kFullClientHeight = 3486;
+inline constexpr int kCompactClientHeight = 1950;
+inline constexpr int kClientWidth = 3600;
+inline constexpr int kMessageMaxLength = 255;
+
+}  // namespace alertwell
