@@ -28,6 +28,11 @@ class TemplateCommands {
   bool AskSaveChanges();
 
  private:
+  // True (after telling the user) when the typed name cannot be saved.
+  bool RefuseName(const std::string& typed);
+  bool ConfirmOverwrite(const std::string& typed);
+  void FinishSave();
+
   TemplateStore& store_;
   TemplateList& list_;
   DesignControls& design_;

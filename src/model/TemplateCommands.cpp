@@ -1,0 +1,188 @@
+#include "model/TemplateCommands.h"
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "model/GeneratorSettings.h"
+#include "model/MessageService.h"
+
+namespace alertwell {
+
+namespace {
+
+constexpr const char* kSaveTitle = "Save template";
+constexpr char kQuote = '"';
+
+constexpr int kStyleNameMissing = MsgStyle::OkOnly + MsgStyle::Information;                 // 64
+constexpr int kStyleOverwrite =
+    MsgStyle::YesNoCancel + MsgStyle::Exclamation + MsgStyle::DefaultButton2;               // 307
+constexpr int kStyleNameTaken = MsgStyle::OkOnly + MsgStyle::Exclamation;                   // 48
+constexpr int kStyleDelete = MsgStyle::YesNo + MsgStyle::Exclamation + MsgStyle::DefaultButton2;  // 308
+constexpr int kStyleSaveChanges = MsgStyle::YesNoCancel + MsgStyle::Question;               // 35
+
+std::string Quoted(const std::string& text) { return kQuote + text + kQuote; }
+
+// Another slot than `current` holds `name`, ignoring case.
+bool NameTakenElsewhere(const TemplateStore& store, const std::string& name, int current) {
+  const std::string wanted = LowerCase(name);
+  for (std::size_t slot = 0; slot < store.records.size(); ++slot) {
+    if (static_cast<int>(slot) != current && LowerCase(store.records[slot].name) == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TemplateCommands::TemplateCommands(TemplateStore& store, TemplateList& list,
+                                   DesignControls& design, MessageService& messages,
+                                   TemplateCommandHost& host, const GeneratorSettings& settings)
+    : store_(store),
+      list_(list),
+      design_(design),
+      messages_(messages),
+      host_(host),
+      settings_(settings) {}
+
+bool TemplateCommands::AskSaveChanges() {
+  messages_.Beep();
+  const int answer = messages_.Show("The template " + Quoted(TrimBlanks(list_.EditText())) +
+                                        " is changed. Do you want to save it now?",
+                                    kStyleSaveChanges, kProgramTitle);
+  if (answer == IdYes) return SaveTemplate();
+  // Anything but Yes or No (Cancel, Esc, a closed box) keeps the design.
+  return answer == IdNo;
+}
+
+// The name is empty, or the name or caption holds the separator of the
+// settings entry, which would not read back: told, nothing stored.
+bool TemplateCommands::RefuseName(const std::string& typed) {
+  if (typed.empty()) {
+    messages_.Beep();
+    messages_.Show("You must type name for template before saving.", kStyleNameMissing,
+                   kProgramTitle);
+    host_.FocusTemplateList();
+    return true;
+  }
+  const char* problem = nullptr;
+  if (typed.find('|') != std::string::npos) {
+    problem = "The template name cannot contain the character \"|\". Please choose another name.";
+  } else if (design_.CaptionText().find('|') != std::string::npos) {
+    problem =
+        "The caption of a template cannot contain the character \"|\". Please remove it "
+        "before saving.";
+  }
+  if (problem == nullptr) return false;
+  messages_.Beep();
+  messages_.Show(problem, kStyleNameTaken, kSaveTitle);
+  host_.FocusTemplateList();
+  return true;
+}
+
+// T2 for an existing slot: true when the user chose to overwrite it.
+bool TemplateCommands::ConfirmOverwrite(const std::string& typed) {
+  messages_.Beep();
+  const int answer =
+      messages_.Show("The template " + Quoted(typed) + " already exist. Overwrite?",
+                     kStyleOverwrite, kSaveTitle);
+  if (answer == IdYes) return true;
+  host_.FocusTemplateList();
+  return false;
+}
+
+void TemplateCommands::FinishSave() {
+  store_.reference = store_.records.at(static_cast<std::size_t>(store_.currentIndex));
+  host_.FocusTemplateList();
+  if (settings_.SoundOnCopy != 0) host_.PlayCopySound();
+}
+
+bool TemplateCommands::SaveTemplate() {
+  const std::string typed = store_.TypedName();
+  if (RefuseName(typed)) return false;
+
+  const bool wasNew = store_.isNewDesign;
+  if (wasNew) {
+    if (const std::optional<int> found = store_.FindTemplate(typed)) {
+      if (!ConfirmOverwrite(typed)) return false;
+      store_.currentIndex = *found;
+    } else {
+      store_.currentIndex = store_.AddTemplate(typed);
+    }
+  } else if (NameTakenElsewhere(store_, typed, store_.currentIndex)) {
+    messages_.Beep();
+    messages_.Show("Another template with the name " + Quoted(typed) +
+                       " already exist. Can't save with same name.",
+                   kStyleNameTaken, kSaveTitle);
+    host_.FocusTemplateList();
+    return false;
+  }
+
+  store_.StoreDesign(store_.currentIndex);
+  if (!wasNew && typed != store_.loadedName) store_.RenameListEntry(store_.currentIndex, typed);
+  store_.isNewDesign = false;
+  FinishSave();
+  return true;
+}
+
+void TemplateCommands::SaveTemplateAs() {
+  const std::string typed = store_.TypedName();
+  if (RefuseName(typed)) return;
+
+  if (const std::optional<int> found = store_.FindTemplate(typed)) {
+    if (!ConfirmOverwrite(typed)) return;
+    store_.currentIndex = *found;
+  } else {
+    store_.currentIndex = store_.AddTemplate(typed);
+  }
+  store_.StoreDesign(store_.currentIndex);
+  if (typed != store_.loadedName) store_.RenameListEntry(store_.currentIndex, typed);
+  FinishSave();
+}
+
+void TemplateCommands::DeleteSelected() {
+  try {
+    if (store_.isNewDesign) {
+      // Nothing to delete: show the first template instead, unasked.
+      if (!list_.SelectPosition(0)) throw std::out_of_range("the template list is empty");
+      store_.isNewDesign = false;
+    } else {
+      messages_.Beep();
+      const int answer = messages_.Show("Are you sure you want to delete the template " +
+                                            Quoted(TrimBlanks(list_.EditText())) + " ?",
+                                        kStyleDelete, kProgramTitle);
+      if (answer == IdYes) {
+        store_.DeleteTemplate(list_.SelectedPosition());
+        if (!list_.SelectPosition(0)) throw std::out_of_range("the template list is empty");
+      }
+    }
+    host_.FocusTemplateList();
+  } catch (const std::exception&) {
+    messages_.Beep();
+    list_.SetEditText("");
+    design_.SetMessageText("");
+    design_.SetCaptionText("");
+    store_.isNewDesign = true;
+    host_.FocusTemplateList();
+  }
+}
+
+void TemplateCommands::NewDesign() {
+  if (store_.IsChanged() && !AskSaveChanges()) return;
+  for (int element = 0; element < 4; ++element) design_.ReleaseIcon(element);
+  design_.SetButtonSetIndex(0);
+  design_.SetDefault2Pressed(false);
+  design_.SetDefault3Pressed(false);
+  design_.SetModalPressed(false);
+  host_.FocusTemplateList();
+  design_.SetMessageText("");
+  design_.SetCaptionText("");
+  store_.ResetToUntitled();
+  store_.isNewDesign = true;
+  host_.FocusTemplateList();
+}
+
+}  // namespace alertwell
