@@ -23,7 +23,7 @@ std::string DoubleQuotes(std::string_view text) { return ReplaceAll(text, "\"", 
 
 std::string Indent(int tabs) { return std::string(static_cast<std::size_t>(std::max(tabs, 0)), '\t'); }
 
-std::string TrimBlanks(std::string_view text) {
+std::string StripBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   std::size_t last = text.find_last_not_of(' ');
@@ -43,7 +43,7 @@ std::string ButtonsArgument(const MessageBoxDesign& design, const GeneratorSetti
     return std::to_string(flags.value);
   }
   if (flags.value == 0) return settings.Platform == 1 ? "MB_OK" : "vbOKOnly";
-  return TrimBlanks(settings.Platform == 1 ? flags.apiText : flags.vbText);
+  return StripBlanks(settings.Platform == 1 ? flags.apiText : flags.vbText);
 }
 
 enum AnswerIndex { kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo };
