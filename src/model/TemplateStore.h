@@ -34,6 +34,11 @@ class DesignControls {
 };
 
 // The sorted template list with its edit field. Entries carry a slot index.
+// Only SelectPosition (and the user) selects an entry and raises the selection
+// event; AddEntry, RemoveEntryAt and Clear leave the edit text alone and never
+// raise it. (A Qt combo box selects the first entry added to an empty list: if
+// that ran SelectTemplate, Save would load the empty new slot over the design
+// it is about to store.)
 class TemplateList {
  public:
   virtual ~TemplateList() = default;
