@@ -1,0 +1,48 @@
+// svg2png: renders an SVG file into a square PNG of the given size, so the
+// icon PNGs are always made from the one drawing in resources/.
+//   svg2png INPUT.svg SIZE OUTPUT.png
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: svg2png INPUT.svg SIZE OUTPUT.png\n");
+    return 2;
+  }
+  char* end = nullptr;
+  const long size = std::strtol(argv[2], &end, 10);
+  if (end == argv[2] || *end != '\0' || size < 1 || size > 4096) {
+    std::fprintf(stderr, "svg2png: the size must be a whole number from 1 to 4096, not '%s'\n", argv[2]);
+    return 2;
+  }
+
+  // No display at build time: text in a drawing still needs the font
+  // machinery of a GUI application, which the offscreen platform gives.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+
+  QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
+  if (!renderer.isValid()) {
+    std::fprintf(stderr, "svg2png: cannot read the drawing %s\n", argv[1]);
+    return 1;
+  }
+  const int side = static_cast<int>(size);
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, side, side));
+  }
+  if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    std::fprintf(stderr, "svg2png: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
