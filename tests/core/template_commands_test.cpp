@@ -133,10 +133,11 @@ TEST_F(TemplateCommandsTest, SaveRefusesASeparatorInNameOrCaption) {
       design.caption = c.caption;
       EXPECT_FALSE(commands.SaveTemplate());
       ASSERT_EQ(messages.boxes.size(), 1u);
-      EXPECT_THAT(messages.boxes[0].text, HasSubstr(c.mentions));
-      ExpectBox(messages.boxes[0].text, 48, "Save template");
+      const std::string refusal = messages.boxes[0].text;
+      EXPECT_THAT(refusal, HasSubstr(c.mentions));
+      ExpectBox(refusal, 48, "Save template");
       commands.SaveTemplateAs();
-      ExpectBox(messages.boxes.at(0).text, 48, "Save template");
+      ExpectBox(refusal, 48, "Save template");
       EXPECT_EQ(store.records.size(), 3u);
       EXPECT_EQ(store.records[0], before);
       EXPECT_EQ(host.events.back(), "focus");
