@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 
 #include "delivery/Platform.h"
@@ -38,6 +39,25 @@ QString ToEditorText(const std::string& utf8) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
   return text;
+}
+
+// A code header is a few lines; a file beyond this is no header and is not
+// loaded, as if unreadable (the editor would freeze for minutes laying it out).
+constexpr std::size_t kMaxHeaderBytes = 1u << 20;
+// Wrapping costs time growing with the square of a line's length: beyond
+// this the text is shown unwrapped.
+constexpr qsizetype kMaxWrappedLine = 16 * 1024;
+
+qsizetype LongestLine(const QString& text) {
+  qsizetype longest = 0;
+  qsizetype start = 0;
+  while (start <= text.size()) {
+    qsizetype end = text.indexOf(u'\n', start);
+    if (end < 0) end = text.size();
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
 }
 
 std::string ToCrLfBytes(QString text) {
@@ -125,8 +145,12 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   // Loading: a missing or unreadable file leaves the text empty, unreported.
   try {
     std::string bytes;
-    if (ReadWholeFile(FindShippedFile(ctx_.programDir, ctx_.dataDir, "header.txt"), bytes))
-      txtHeader_->setPlainText(ToEditorText(DecodeTextFile(bytes)));
+    if (ReadWholeFile(FindShippedFile(ctx_.programDir, ctx_.dataDir, "header.txt"), bytes) &&
+        bytes.size() <= kMaxHeaderBytes) {
+      const QString text = ToEditorText(DecodeTextFile(bytes));
+      if (LongestLine(text) > kMaxWrappedLine) txtHeader_->setLineWrapMode(QPlainTextEdit::NoWrap);
+      txtHeader_->setPlainText(text);
+    }
   } catch (const std::exception&) {
     txtHeader_->clear();
   }

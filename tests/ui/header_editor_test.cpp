@@ -1,0 +1,254 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "FakeDelivery.h"
+#include "FakeMessageService.h"
+#include "ui/AppContext.h"
+#include "ui/HeaderEditor.h"
+
+using namespace alertwell;
+using alertwell::testing::FakeClipboard;
+using alertwell::testing::FakeMessageService;
+
+namespace {
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+class HeaderEditorTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<QTemporaryDir> dataDir_;
+  FakeMessageService messages_;
+  FakeClipboard clipboard_;
+  AppContext ctx_;
+  std::unique_ptr<HeaderEditor> dlg_;
+
+  std::string file() { return ctx_.programDir + "/header.txt"; }
+  void open() {
+    dlg_ = std::make_unique<HeaderEditor>(ctx_);
+    dlg_->show();
+    dlg_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg_.get()));
+  }
+  template <typename T>
+  T* w(const char* name) {
+    T* found = dlg_->findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no control %s", name);
+    return found;
+  }
+  QPlainTextEdit* text() { return w<QPlainTextEdit>("txtHeader"); }
+  void select(int from, int to) {
+    QTextCursor c = text()->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    text()->setTextCursor(c);
+  }
+  void press(const char* name) { w<QAbstractButton>(name)->click(); }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    dataDir_ = std::make_unique<QTemporaryDir>();
+    messages_ = FakeMessageService();
+    clipboard_ = FakeClipboard();
+    ctx_ = AppContext();
+    ctx_.programDir = dir_->path().toStdString();
+    ctx_.dataDir = dataDir_->path().toStdString();
+    ctx_.messages = &messages_;
+    ctx_.clipboard = &clipboard_;
+  }
+  void cleanup() { dlg_.reset(); }
+
+  void readsEveryLineEndAndEncoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR LF") << QByteArray("' a\r\n' b\r\n") << QString("' a\n' b\n");
+    QTest::newRow("LF") << QByteArray("' a\n' b") << QString("' a\n' b");
+    QTest::newRow("Windows-1252") << QByteArray("' \xE9t\xE9 \x80") << QString::fromUtf8("' été €");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF' \xC3\xA9") << QString::fromUtf8("' é");
+  }
+  void readsEveryLineEndAndEncoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    Write(file(), bytes.toStdString());
+    open();
+    QCOMPARE(text()->toPlainText(), shown);
+    QCOMPARE(QApplication::focusWidget(), text());
+  }
+
+  void savingUnchangedTextKeepsTheFile() {
+    const std::string original = "'---\r\n' Created: %DATE% %TIME%\r\n'\xC2\xA0nbsp\r\n\r\n";
+    Write(file(), original);
+    for (int round = 0; round < 2; ++round) {
+      open();
+      press("butOK");
+      QVERIFY(!dlg_->isVisible());
+      QCOMPARE(Read(file()), original);
+    }
+  }
+
+  void okWithoutAFileCreatesItWithCrLf() {
+    Write(ctx_.dataDir + "/header.txt", "' shipped");
+    open();
+    QCOMPARE(text()->toPlainText(), QString("' shipped"));  // the sample to start from
+    text()->setPlainText("' one\n' two");
+    press("butOK");
+    QCOMPARE(Read(file()), std::string("' one\r\n' two"));
+    QCOMPARE(Read(ctx_.dataDir + "/header.txt"), std::string("' shipped"));
+  }
+
+  void longDateBox_data() {
+    QTest::addColumn<int>("inMemory");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("2") << 2 << false;
+  }
+  void longDateBox() {
+    QFETCH(int, inMemory);
+    QFETCH(bool, ticked);
+    ctx_.settings.LongDate = static_cast<std::int16_t>(inMemory);
+    open();  // no header.txt: empty text, box set all the same
+    QVERIFY(text()->toPlainText().isEmpty());
+    QCOMPARE(w<QCheckBox>("chkLongDate")->isChecked(), ticked);
+    w<QCheckBox>("chkLongDate")->setChecked(!ticked);
+    press("butOK");
+    QCOMPARE(int(ctx_.settings.LongDate), ticked ? 0 : 1);
+  }
+
+  void cancelTouchesNothing() {
+    Write(file(), "kept");
+    ctx_.settings.LongDate = 1;
+    open();
+    text()->setPlainText("changed");
+    w<QCheckBox>("chkLongDate")->setChecked(false);
+    QTest::keyClick(text(), Qt::Key_Escape);
+    QVERIFY(!dlg_->isVisible());
+    QCOMPARE(Read(file()), std::string("kept"));
+    QCOMPARE(ctx_.settings.LongDate, 1);
+  }
+
+  void readOnlyFileIsRefusedAndTheEditorStays() {
+    Write(file(), "kept");
+    QCOMPARE(::chmod(file().c_str(), 0444), 0);
+    ctx_.settings.LongDate = 1;
+    open();
+    text()->setPlainText("new text");
+    w<QCheckBox>("chkLongDate")->setChecked(false);
+    press("butOK");
+    QVERIFY(dlg_->isVisible());
+    QCOMPARE(messages_.boxes.size(), 1u);
+    QCOMPARE(messages_.boxes[0].text,
+             "Cannot write to file " + file() + ". Check if the file is not on read-only media.");
+    QCOMPARE(messages_.boxes[0].style, 16);
+    QCOMPARE(messages_.boxes[0].title, std::string("Alertwell"));
+    QVERIFY(messages_.boxes[0].beepedBefore);
+    QCOMPARE(text()->toPlainText(), QString("new text"));
+    QCOMPARE(ctx_.settings.LongDate, 1);
+    press("butCancel");
+    QVERIFY(!dlg_->isVisible());
+    QCOMPARE(Read(file()), std::string("kept"));
+  }
+
+  void insertButtonsReplaceTheSelection() {
+    Write(file(), "' Date: abc!");
+    open();
+    select(8, 11);
+    press("butDate");
+    press("butTime");
+    QCOMPARE(text()->toPlainText(), QString("' Date: %DATE%%TIME%!"));
+    QCOMPARE(text()->textCursor().position(), 20);
+    QVERIFY(!text()->textCursor().hasSelection());
+  }
+
+  void clipboardButtonsWorkOnTheSelection() {
+    Write(file(), "one\ntwo three");
+    open();
+    select(2, 7);
+    press("butCopy");
+    QCOMPARE(clipboard_.text, std::string("e\r\ntwo"));  // CR LF on the clipboard
+    press("butCut");
+    QCOMPARE(text()->toPlainText(), QString("on three"));
+    select(0, 0);
+    press("butCopy");
+    QCOMPARE(clipboard_.text, std::string());  // empty selection copies empty text
+
+    clipboard_.text = "A\r\nB";
+    select(3, 8);
+    press("butPaste");
+    QCOMPARE(text()->toPlainText(), QString("on A\nB"));
+    QCOMPARE(text()->textCursor().position(), 6);
+    clipboard_.text = "";  // what a clipboard holding an image gives
+    select(0, 3);
+    press("butPaste");
+    QCOMPARE(text()->toPlainText(), QString("A\nB"));
+  }
+
+  void hugeOrBinaryFilesOpen_data() {
+    QTest::addColumn<int>("kilobytes");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("binary, 1 MB") << 1024 << true << true;
+    QTest::newRow("one line, 1 MB") << 1024 << false << true;
+    QTest::newRow("binary, 10 MB") << 10240 << true << false;
+    QTest::newRow("one line, 10 MB") << 10240 << false << false;
+  }
+  void hugeOrBinaryFilesOpen() {
+    QFETCH(int, kilobytes);
+    QFETCH(bool, binary);
+    QFETCH(bool, loaded);
+    std::string big;
+    const std::size_t size = static_cast<std::size_t>(kilobytes) << 10;
+    big.reserve(size);
+    for (unsigned i = 0; big.size() < size; ++i)
+      big += binary ? static_cast<char>((i * 131u) & 0xFF) : 'x';
+    Write(file(), big);
+    QElapsedTimer clock;
+    clock.start();
+    open();
+    QCoreApplication::processEvents();
+    QCOMPARE(text()->toPlainText().isEmpty(), !loaded);
+    QVERIFY2(clock.elapsed() < 20000, "the editor froze laying out the text");
+  }
+
+  void focusOrderAndEnterInTheText() {
+    open();
+    const QStringList expected = {"txtHeader", "chkLongDate", "butOK",   "butCancel", "butCut",
+                                  "butCopy",   "butPaste",    "butTime", "butDate"};
+    QStringList chain;
+    QWidget* at = text();
+    do {
+      if (expected.contains(at->objectName())) chain << at->objectName();
+      at = at->nextInFocusChain();
+    } while (at != text());
+    QCOMPARE(chain, expected);
+    QTest::keyClicks(text(), "a");
+    QTest::keyClick(text(), Qt::Key_Return);
+    QTest::keyClicks(text(), "b");
+    QVERIFY(dlg_->isVisible());  // Enter is a new line, not OK
+    QCOMPARE(text()->toPlainText(), QString("a\nb"));
+  }
+};
+
+QTEST_MAIN(HeaderEditorTest)
+#include "header_editor_test.moc"
