@@ -5,10 +5,9 @@ set(CPACK_PACKAGE_VENDOR "Alertwell")
 set(CPACK_PACKAGE_CONTACT "Alertwell developers <alertwell@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Message box designer and code generator for Visual Basic")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-# dpkg shows every line after the summary as the long description.
+# The long description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Alertwell designs a message box (caption, message, icon, button set, default
+    "Alertwell designs a message box (caption, message, icon, button set, default
 button, system-modal), shows it for a test, and writes the Visual Basic code
 that shows it: onto the clipboard, or pasted at the caret of the Visual Basic
 IDE running under Wine. Designs are kept as named templates; lines in the IDE

@@ -267,10 +267,9 @@ run_program "run with XDG_CONFIG_HOME set" "$user" 0 HOME="$home" XDG_CONFIG_HOM
 check_settings_file "$home/xdg/alertwell/Alertwell.ini" "XDG_CONFIG_HOME"
 [ ! -e "$home/.config/alertwell" ] || fail "XDG_CONFIG_HOME: settings also went to ~/.config/alertwell"
 
+# A folder that does not exist yet: the program makes it.
 home=$(fresh_home "$user")
-dir="$home/chosen"
-mkdir "$dir"
-[ "$user" = - ] || chown "$user:$(id -g "$user")" "$dir"
+dir="$home/chosen/settings"
 run_program "run with --dir" "$user" 0 HOME="$home" -- --dir "$dir"
 check_settings_file "$dir/Alertwell.ini" "--dir"
 [ ! -e "$home/.config/alertwell" ] || fail "--dir: settings also went to ~/.config/alertwell"
