@@ -7,6 +7,7 @@
 #   - direct paste behind 8 blanks: the blanks are gone, the code stands there
 #     indented by (8 + 2) / 4 = 2 tabs;
 #   - comment two selected lines, then uncomment them back;
+#   - direct paste at the start of a line: nothing cut, no indentation;
 #   - with the editor closed: message M1, and the same code on the clipboard;
 # and prints the timing of a direct paste against the editor alone, and of
 # the clipboard path.
@@ -137,6 +138,9 @@ printf 'Sub Main()\n        \nEnd Sub\n' >"$bas"
 start_editor "$bas"
 editor_keys ctrl+Home Down End
 start_app "$work/program"
+# The program starts always on top; the window manager must know it.
+xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+  fail "the main window is not in the always-on-top band"
 paste_ms=$(click butCopy --menu-after msgbox)
 "$probe" clip >"$work/code.txt" || fail "nothing on the clipboard after the paste"
 grep -qi 'msgbox' "$work/code.txt" || fail "the clipboard holds no generated code"
@@ -161,6 +165,18 @@ editor_keys ctrl+Home shift+Down shift+Down
 click butRemRem --menu-after "Sub Main()" >/dev/null
 save_editor
 same_lines "$bas" "$work/pasted.bas" || fail "after Uncomment: $(od -c "$bas" | head -n8)"
+
+say "direct paste with nothing in front of the caret"
+# Nothing is cut, so the editor's Cut does nothing and its menu stays open:
+# it has to be closed again, and the code comes without indentation.
+editor_keys ctrl+End
+click butCopy --menu-after msgbox >/dev/null
+"$probe" clip >"$work/code0.txt" || fail "nothing on the clipboard after the second paste"
+[ "$(head -c1 "$work/code0.txt")" != $'\t' ] || fail "the code at the line start is indented"
+save_editor
+cat "$work/pasted.bas" "$work/code0.txt" >"$work/expected.bas"
+same_lines "$bas" "$work/expected.bas" || fail "after the paste at the line start: $(od -c "$bas" | tail -n8)"
+cp "$work/code0.txt" "$work/code.txt"
 
 say "the editor closed: M1, and the code on the clipboard"
 close_editor
