@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -102,6 +104,32 @@ std::string TrimSpaces(const std::string& text) {
   const auto last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
 }
+
+// A frame whose title is a check box on its top border: the border runs
+// through the middle of the box and breaks off behind it.
+class CheckBoxFrame : public QGroupBox {
+ public:
+  explicit CheckBoxFrame(QWidget* parent) : QGroupBox(QStringLiteral("   "), parent) {}
+  void setTitleWidget(QWidget* title) { title_ = title; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QRect frame = rect();
+    if (title_) {
+      const QRect title = title_->geometry();
+      frame.setTop(title.center().y());
+      const int boxWidth = std::min(title.width(), title_->sizeHint().width());
+      const QRect gap(title.left() - 2, 0, boxWidth + 4, title.bottom() + 1);
+      painter.setClipRegion(QRegion(rect()).subtracted(QRegion(gap)));
+    }
+    // An etched line, as frames of dialogs are drawn.
+    qDrawShadeRect(&painter, frame, palette(), true, 1, 0);
+  }
+
+ private:
+  QWidget* title_ = nullptr;
+};
 
 template <typename Step>
 void RunStep(Step&& step) {
@@ -244,12 +272,12 @@ void ConfigDialog::buildControls() {
   connect(butHeaderEditor_, &QPushButton::clicked, this, &ConfigDialog::openHeaderEditor);
 
   // Variables. The frame's title is the check box sitting on its top border.
-  frmVar_ = new QGroupBox(QStringLiteral("   "), vars);
+  frmVar_ = new CheckBoxFrame(vars);
   frmVar_->setObjectName(QStringLiteral("frmVar"));
   place(frmVar_, P(525, 765, 5055, 1995));
   chkUseVar_ = check(frmVar_, "chkUseVar", QStringLiteral("&Use variables in generated code"),
                      D(195, 0, 2625, 255));
-  chkUseVar_->setAutoFillBackground(true);
+  static_cast<CheckBoxFrame*>(frmVar_)->setTitleWidget(chkUseVar_);
   label(frmVar_, "lblVar0", QStringLiteral("Caption:"), D(285, 465, 990, 240));
   txtVarCapt_ = edit(frmVar_, "txtVarCapt", D(1620, 420, 3195, 285));
   label(frmVar_, "lblVar1", QStringLiteral("Message:"), D(285, 975, 1020, 240));
@@ -261,12 +289,12 @@ void ConfigDialog::buildControls() {
   connect(chkUseVar_, &QCheckBox::toggled, this, &ConfigDialog::applyUseVarRule);
 
   // Constants.
-  frmConst_ = new QGroupBox(QStringLiteral("   "), consts);
+  frmConst_ = new CheckBoxFrame(consts);
   frmConst_->setObjectName(QStringLiteral("frmConst"));
   place(frmConst_, P(525, 765, 5055, 1545));
   chkUseConst_ = check(frmConst_, "chkUseConst", QStringLiteral("&Use constants in generated code"),
                        D(195, 0, 2715, 270));
-  chkUseConst_->setAutoFillBackground(true);
+  static_cast<CheckBoxFrame*>(frmConst_)->setTitleWidget(chkUseConst_);
   optVB3Const_ = new QRadioButton(QStringLiteral("Visual Basic &3.0 constants"), frmConst_);
   optVB3Const_->setObjectName(QStringLiteral("optVB3Const"));
   place(optVB3Const_, D(1185, 495, 2730, 210));
@@ -296,22 +324,29 @@ void ConfigDialog::buildControls() {
   lblAboutText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* logo = label(about, "picLogo", QString(), P(270, 2820, 2850, 570));
 
-  // The design's sizes fit the font it was drawn for; a wider or taller
-  // desktop font stretches the whole layout evenly, so that no caption is cut.
+  // The design's sizes fit the font it was drawn for. A wider desktop font
+  // stretches the layout evenly across, so that no caption is cut; a taller
+  // one lets each caption grow about its middle (the rows have room for it).
+  auto hasCaption = [](const QWidget* widget) {
+    const auto* l = qobject_cast<const QLabel*>(widget);
+    const auto* b = qobject_cast<const QAbstractButton*>(widget);
+    return (b && !b->text().isEmpty()) || (l && !l->wordWrap() && !l->text().isEmpty());
+  };
   double sx = 1.0;
-  double sy = 1.0;
+  for (const auto& [widget, rect] : design)
+    if (hasCaption(widget))
+      sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(rect, 1.0, 1.0).width());
   for (const auto& [widget, rect] : design) {
-    const auto* l = qobject_cast<QLabel*>(widget);
-    const auto* b = qobject_cast<QAbstractButton*>(widget);
-    const bool caption = (b && !b->text().isEmpty()) || (l && !l->wordWrap() && !l->text().isEmpty());
-    if (!caption) continue;
-    const QSize need = widget->sizeHint();
-    const QRect px = ToPixels(rect, 1.0, 1.0);
-    sx = std::max(sx, (need.width() + 1.0) / px.width());
-    if (!qobject_cast<const QPushButton*>(widget)) sy = std::max(sy, (need.height() + 0.5) / px.height());
+    QRect px = ToPixels(rect, sx, 1.0);
+    const int need = widget->sizeHint().height();
+    if (hasCaption(widget) && need > px.height()) {
+      const int grow = need - px.height();
+      px.adjust(0, -(grow / 2), 0, grow - grow / 2);
+      if (px.top() < 0) px.moveTop(0);
+    }
+    widget->setGeometry(px);
   }
-  for (const auto& [widget, rect] : design) widget->setGeometry(ToPixels(rect, sx, sy));
-  setFixedSize(ScaledPx(6285, sx), ScaledPx(4305, sy));
+  setFixedSize(ScaledPx(6285, sx), Px(4305));
 
   logo->setPixmap(QIcon(QStringLiteral(":/config/logo.svg"))
                       .pixmap(ToPixels(D(0, 0, 2850, 570), 1.0, 1.0).size(), devicePixelRatioF()));

@@ -552,6 +552,28 @@ class ConfigDialogTest : public QObject {
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
   }
+
+  // Pictures of the four pages and of the header editor for review, taken
+  // only when asked for (ALERTWELL_SCREENSHOTS=<folder>).
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("ALERTWELL_SCREENSHOTS");
+    if (folder.isEmpty()) QSKIP("set ALERTWELL_SCREENSHOTS to a folder to take them");
+    std::ofstream(ctx_.programDir + "/header.txt", std::ios::binary)
+        << "'----------------------------------------\r\n' Created: %DATE% %TIME%\r\n"
+           "'----------------------------------------\r\n";
+    open();
+    const char* names[] = {"misc", "variables", "constants", "about"};
+    for (int page = 0; page < 4; ++page) {
+      showPage(page);
+      QTest::qWait(50);
+      QVERIFY(dlg_->grab().save(folder + "/config-" + names[page] + ".png"));
+    }
+    HeaderEditor editor(ctx_);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::qWait(50);
+    QVERIFY(editor.grab().save(folder + "/header-editor.png"));
+  }
 };
 
 QTEST_MAIN(ConfigDialogTest)
