@@ -76,7 +76,7 @@ cleanup() {
   shopt -u nullglob
   if [ "$installed" = 1 ]; then
     note "removing alertwell ${extra_packages[*]}"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -q alertwell "${extra_packages[@]}" >"$work/remove.log" 2>&1 ||
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q alertwell "${extra_packages[@]}" >"$work/remove.log" 2>&1 ||
       { cat "$work/remove.log" >&2; echo "package test: could not remove the package" >&2; status=1; }
   fi
   rm -rf "$work"
@@ -124,12 +124,13 @@ outside=$(grep -v -e '^/$' -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/share/' "$work
 
 # ---- install ---------------------------------------------------------------
 
-dpkg-query -W -f='${Package}\n' | sort >"$work/packages-before"
+installed_packages() { dpkg-query -W -f='${Status} ${Package}\n' | awk '$3 == "installed" { print $4 }' | sort; }
+installed_packages >"$work/packages-before"
 note "installing with apt-get"
 installed=1  # from here on, the clean-up removes whatever got in
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "$deb" >"$work/install.log" 2>&1 ||
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "apt-get could not install the package"; }
-dpkg-query -W -f='${Package}\n' | sort >"$work/packages-after"
+installed_packages >"$work/packages-after"
 mapfile -t extra_packages < <(comm -13 "$work/packages-before" "$work/packages-after" | grep -vx alertwell || true)
 [ ${#extra_packages[@]} -eq 0 ] || note "apt also installed: ${extra_packages[*]}"
 
