@@ -84,9 +84,12 @@ long X11WindowSystem::WmState(Window window) {
 
 WindowHandle X11WindowSystem::FirstInBand(WindowHandle self) {
   walk_ = Stacking();
-  const bool selfAbove = self != 0 && HasState(self, "_NET_WM_STATE_ABOVE");
+  if (walk_.empty()) return 0;
+  // The always-on-top band is the top of the list; a walk from it goes on
+  // down into the ordinary windows, as on Windows.
+  if (self != 0 && HasState(self, "_NET_WM_STATE_ABOVE")) return walk_.front();
   for (Window w : walk_) {
-    if (HasState(w, "_NET_WM_STATE_ABOVE") == selfAbove) return w;
+    if (!HasState(w, "_NET_WM_STATE_ABOVE")) return w;
   }
   return 0;
 }
