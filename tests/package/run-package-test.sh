@@ -75,8 +75,17 @@ cleanup() {
   done
   shopt -u nullglob
   if [ "$installed" = 1 ]; then
-    note "removing alertwell ${extra_packages[*]}"
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q alertwell "${extra_packages[@]}" >"$work/remove.log" 2>&1 ||
+    # What apt brought in goes again, with the configuration it brought; a
+    # package whose configuration was left from before gets it back as it was.
+    local purge=() remove=(alertwell) p
+    for p in "${extra_packages[@]}"; do
+      if grep -qx "$p" "$work/config-before"; then remove+=("$p"); else purge+=("$p"); fi
+    done
+    note "removing ${remove[*]} ${purge[*]}"
+    { $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "${remove[@]}" &&
+      if [ ${#purge[@]} -gt 0 ]; then
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${purge[@]}"
+      fi; } >"$work/remove.log" 2>&1 ||
       { cat "$work/remove.log" >&2; echo "package test: could not remove the package" >&2; status=1; }
   fi
   rm -rf "$work"
@@ -124,14 +133,19 @@ outside=$(grep -v -e '^/$' -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/share/' "$work
 
 # ---- install ---------------------------------------------------------------
 
-installed_packages() { dpkg-query -W -f='${Status} ${Package}\n' | awk '$3 == "installed" { print $4 }' | sort; }
-installed_packages >"$work/packages-before"
+dpkg-query -W -f='${Status} ${Package}\n' | awk '$3 == "config-files" { print $4 }' >"$work/config-before"
 note "installing with apt-get"
 installed=1  # from here on, the clean-up removes whatever got in
+install_status=0
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/install.log" 2>&1 ||
-  { cat "$work/install.log" >&2; fail "apt-get could not install the package"; }
-installed_packages >"$work/packages-after"
-mapfile -t extra_packages < <(comm -13 "$work/packages-before" "$work/packages-after" | grep -vx alertwell || true)
+  install_status=$?
+# apt's own list of what this install added, so that nothing another
+# program installs meanwhile is taken away afterwards.
+mapfile -t extra_packages < <(awk '
+  /^The following NEW packages will be installed:/ { on = 1; next }
+  on && /^  / { for (i = 1; i <= NF; i++) if ($i != "alertwell") print $i; next }
+  on { exit }' "$work/install.log")
+[ "$install_status" -eq 0 ] || { cat "$work/install.log" >&2; fail "apt-get could not install the package"; }
 [ ${#extra_packages[@]} -eq 0 ] || note "apt also installed: ${extra_packages[*]}"
 
 [ -x /usr/bin/alertwell ] || fail "/usr/bin/alertwell is missing after the install"
