@@ -218,6 +218,11 @@ void MainWindow::buildControls() {
   cmbTemplate_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmbTemplate_->setMaxVisibleItems(16);
   cmbTemplate_->setAccessibleName(QStringLiteral("Template"));
+  // Typing a name selects nothing: the list's own habit of picking the
+  // entry that matches the typed text (when the field loses the focus or
+  // on Enter) would load that template over the design being named.
+  QObject::disconnect(cmbTemplate_->lineEdit(), &QLineEdit::editingFinished, cmbTemplate_, nullptr);
+  QObject::disconnect(cmbTemplate_->lineEdit(), &QLineEdit::returnPressed, cmbTemplate_, nullptr);
 
   lblMessage_ = new QLabel(QStringLiteral("Message:"), this);
   place(lblMessage_, "lblMessage", 75, 1890, 885, 210);

@@ -9,8 +9,6 @@ namespace alertwell {
 
 void CenterForm(QWidget* window, bool show, bool modal) {
   if (window == nullptr) return;
-  // The frame is not known before the first show; its size is measured as
-  // far as it is, and the centring uses the outer size.
   window->ensurePolished();
   if (window->testAttribute(Qt::WA_Resized) == false) window->adjustSize();
   QScreen* screen = nullptr;
@@ -19,7 +17,15 @@ void CenterForm(QWidget* window, bool show, bool modal) {
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen != nullptr) {
     const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
+    QSize outer = window->frameGeometry().size();
+    if (!window->isVisible()) {
+      // The window manager adds the frame at the first show; until then
+      // borrow the frame of the window this one belongs to.
+      QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+      if (owner != nullptr && owner->isVisible()) {
+        outer += owner->frameGeometry().size() - owner->geometry().size();
+      }
+    }
     window->move(area.x() + area.width() / 2 - outer.width() / 2,
                  area.y() + area.height() / 2 - outer.height() / 2);
   }

@@ -1,0 +1,129 @@
+#pragma once
+// The real main window over a temporary settings folder, with scripted
+// message boxes and a fake platform: no test waits for a real box or needs
+// a window manager.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FakeDelivery.h"
+#include "FakeMessageService.h"
+#include "platform/PlatformServices.h"
+#include "ui/AppContext.h"
+#include "ui/MainWindow.h"
+#include "ui/PictureButton.h"
+
+namespace alertwell::testing {
+
+class MainWindowHarness {
+ public:
+  MainWindowHarness() : MainWindowHarness(QString()) {}
+  // `dir` shares a settings folder with another harness; empty for a fresh one.
+  explicit MainWindowHarness(const QString& dir) {
+    folder = dir.isEmpty() ? temp.path() : dir;
+    // vb.ini is looked for in the Wine prefix: keep the user's own out.
+    qputenv("WINEPREFIX", QDir(folder).filePath(QStringLiteral("wine")).toUtf8());
+    platform.windows = std::make_unique<FakeWindowSystem>();
+    platform.keys = std::make_unique<FakeKeystrokeSender>();
+    platform.sound = std::make_unique<FakeSoundPlayer>();
+    platform.setTopmost = [this](WindowHandle handle, bool on) {
+      topmost.emplace_back(handle, on);
+      return topmostWorks;
+    };
+    ctx.programDir = folder.toStdString();
+    ctx.messages = &messages;
+    ctx.clipboard = &clipboard;
+    ctx.platform = &platform;
+  }
+
+  ~MainWindowHarness() {
+    if (window && window->isVisible()) {
+      // Leave without the close question and without writing.
+      window->hide();
+    }
+  }
+
+  QString path(const QString& name) const { return QDir(folder).filePath(name); }
+  QString iniPath() const { return path(QStringLiteral("Alertwell.ini")); }
+  QString backupPath() const { return path(QStringLiteral("Alertwell.bak")); }
+
+  static void Write(const QString& file, const QByteArray& content) {
+    QFile f(file);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file));
+    f.write(content);
+  }
+  static QByteArray Read(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return f.readAll();
+  }
+  void WriteIni(const QByteArray& content) { Write(iniPath(), content); }
+  QByteArray ReadIni() const { return Read(iniPath()); }
+
+  // Builds the window and runs its start-up.
+  bool Start() {
+    window = std::make_unique<MainWindow>(ctx);
+    if (!window->Load()) return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+  }
+
+  // Closes the window as the user does; true when it closed.
+  bool Close() {
+    window->close();
+    return !window->isVisible();
+  }
+
+  template <typename T>
+  T* find(const char* name) const {
+    T* widget = window->findChild<T*>(QString::fromLatin1(name));
+    if (widget == nullptr) qWarning("no control %s", name);
+    return widget;
+  }
+  PictureButton* picture(const char* name) const { return find<PictureButton>(name); }
+  QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+  QLineEdit* text(const char* name) const { return find<QLineEdit>(name); }
+  QComboBox* combo(const char* name) const { return find<QComboBox>(name); }
+  QComboBox* templates() const { return combo("cmbTemplate"); }
+
+  // The texts of the template list, in list order.
+  QStringList Entries() const {
+    QStringList names;
+    for (int i = 0; i < templates()->count(); ++i) names << templates()->itemText(i);
+    return names;
+  }
+  // Picks an entry with the mouse-and-keyboard path of the list.
+  void Pick(const QString& name) {
+    const int position = templates()->findText(name, Qt::MatchExactly);
+    QVERIFY2(position >= 0, qPrintable(name));
+    templates()->setCurrentIndex(position);
+    emit templates()->activated(position);
+  }
+  void TypeName(const QString& name) {
+    QLineEdit* edit = templates()->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, name);
+  }
+  void Click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+  void ClickPicture(const char* name) { QTest::mouseClick(picture(name), Qt::LeftButton); }
+
+  QTemporaryDir temp;
+  QString folder;
+  FakeMessageService messages;
+  FakeClipboard clipboard;
+  PlatformServices platform;
+  std::vector<std::pair<WindowHandle, bool>> topmost;
+  bool topmostWorks = true;
+  AppContext ctx;
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace alertwell::testing

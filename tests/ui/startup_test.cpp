@@ -1,0 +1,300 @@
+// Start-up and shut-down of the main window over small settings files.
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTest>
+
+#include "MainWindowHarness.h"
+#include "model/MessageService.h"
+#include "ui/SingleInstance.h"
+#include "ui/Twips.h"
+
+using alertwell::Px;
+using alertwell::testing::MainWindowHarness;
+
+namespace {
+
+const QByteArray kTwoTemplates =
+    "[Settings 32]\r\n"
+    "WindowX=3000\r\nWindowY=1500\r\nAlwaysOnTop=0\r\nBigLayout=0\r\nDirectPaste=0\r\n"
+    "WindowZ=7\r\n"
+    "[Templates]\r\n"
+    "TemplateCount=2\r\n"
+    "Template000=quit|My app|Really quit?|1|4|0|0\r\n"
+    "Template001=About|About|Version 1%NL% by me|3|0|0|0\r\n";
+
+QString DamagedPrefix(const QString& iniPath) {
+  return QStringLiteral("Error reading the ") + iniPath +
+         QStringLiteral(". The file may be damaged.\n\nError description: ");
+}
+const QString kDamagedSuffix = QStringLiteral("\n\nTry to restore from backup file?");
+
+bool Contains(const QByteArray& file, const char* line) { return file.contains(line); }
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstRunUsesTheDefaultsAndWritesTheWindowState() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.templates()->count(), 0);
+    QCOMPARE(h.templates()->currentText(), QStringLiteral("Untitled"));
+    QCOMPARE(h.combo("cmbButtons")->count(), 6);
+    QCOMPARE(h.combo("cmbButtons")->currentIndex(), 0);
+    QVERIFY(h.window->isFullLayout());
+    QCOMPARE(h.window->height(), Px(3486));
+    QCOMPARE(h.window->pos(), QPoint(Px(1000), Px(1000)));
+    // Absent AlwaysOnTop reads as on: the toggle was pressed through its Click.
+    QVERIFY(h.picture("butOnTop")->isPressed());
+    QCOMPARE(h.picture("butOnTop")->tag(), QStringLiteral("1"));
+    QCOMPARE(h.topmost.size(), std::size_t{1});
+    QCOMPARE(h.topmost[0].first, static_cast<alertwell::WindowHandle>(h.window->winId()));
+    QVERIFY(h.topmost[0].second);
+    QCOMPARE(h.button("butCopy")->text(), QStringLiteral("&Paste"));
+
+    QVERIFY(h.Close());
+    QVERIFY(h.messages.boxes.empty());  // nothing changed: no question
+    const QByteArray ini = h.ReadIni();
+    for (const char* line : {"[Settings 32]", "WindowX=1005", "WindowY=1005", "AlwaysOnTop=-1",
+                             "WindowZ=0", "BigLayout=1", "[Templates]", "TemplateCount=0"}) {
+      QVERIFY2(Contains(ini, line), line);
+    }
+    QVERIFY(!QFile::exists(h.backupPath()));  // there was nothing to back up
+  }
+
+  void storedStateIsRestoredAndTheOldFileBackedUp() {
+    MainWindowHarness h;
+    h.WriteIni(kTwoTemplates);
+    QVERIFY(h.Start());
+    QCOMPARE(h.Entries(), (QStringList{QStringLiteral("About"), QStringLiteral("quit")}));
+    QVERIFY(!h.window->isFullLayout());
+    QCOMPARE(h.window->height(), Px(1950));
+    QVERIFY(!h.text("txtMessage")->isEnabled());
+    QVERIFY(!h.picture("butOnTop")->isPressed());
+    QVERIFY(h.topmost.empty());
+    QCOMPARE(h.button("butCopy")->text(), QStringLiteral("&Copy"));
+    QCOMPARE(h.window->pos(), QPoint(200, 100));
+
+    QVERIFY(h.Close());
+    QCOMPARE(h.Read(h.backupPath()), kTwoTemplates);
+    const QByteArray ini = h.ReadIni();
+    for (const char* line : {"WindowX=3000", "WindowY=1500", "AlwaysOnTop=0", "WindowZ=7",
+                             "BigLayout=0", "TemplateCount=2",
+                             "Template000=quit|My app|Really quit?|1|4|0|0",
+                             "Template001=About|About|Version 1%NL% by me|3|0|0|0"}) {
+      QVERIFY2(Contains(ini, line), line);
+    }
+  }
+
+  void offScreenPositionsFallBackTo1000Twips_data() {
+    QTest::addColumn<int>("storedX");
+    QTest::addColumn<int>("storedY");
+    QTest::addColumn<int>("twipsX");
+    QTest::addColumn<int>("twipsY");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int w = screen.width() * 15;
+    const int h = screen.height() * 15;
+    QTest::newRow("beyond the width") << w + 1 << 1500 << 1000 << 1500;
+    QTest::newRow("beyond the height") << 3000 << h + 1 << 3000 << 1000;
+    QTest::newRow("equal to the size") << w << h << w << h;
+    QTest::newRow("negative") << -300 << -450 << -300 << -450;
+    QTest::newRow("beyond 16 bits") << 70000 << 1500 << 1000 << 1500;
+  }
+  void offScreenPositionsFallBackTo1000Twips() {
+    QFETCH(int, storedX);
+    QFETCH(int, storedY);
+    QFETCH(int, twipsX);
+    QFETCH(int, twipsY);
+    MainWindowHarness h;
+    h.WriteIni("[Settings 32]\nWindowX=" + QByteArray::number(storedX) + "\nWindowY=" +
+               QByteArray::number(storedY) + "\n");
+    QVERIFY(h.Start());
+    QCOMPARE(h.window->pos(), QPoint(Px(twipsX), Px(twipsY)));
+  }
+
+  void damagedFiles_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("vbIni");
+    QTest::newRow("entry without separators") << QByteArray("[Templates]\nTemplateCount=1\nTemplate000=abc\n")
+                                              << QByteArray();
+    QTest::newRow("fewer entries than counted")
+        << QByteArray("[Templates]\nTemplateCount=2\nTemplate000=a||m|4|0|0|0\n") << QByteArray();
+    QTest::newRow("number beyond 16 bits in an entry")
+        << QByteArray("[Templates]\nTemplateCount=1\nTemplate000=a||m|4|40000|0|0\n") << QByteArray();
+    QTest::newRow("counter beyond 16 bits") << QByteArray("[Settings 32]\nWindowZ=40000\n") << QByteArray();
+    QTest::newRow("tab stops of vb.ini beyond 16 bits")
+        << QByteArray() << QByteArray("[Visual Basic]\nTabStops=70000\n");
+  }
+  void damagedFiles() {
+    // Each ends in the recovery message; Cancel ends with nothing written.
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, vbIni);
+    MainWindowHarness h;
+    if (!ini.isEmpty()) h.WriteIni(ini);
+    if (!vbIni.isEmpty()) {
+      QDir().mkpath(h.path(QStringLiteral("wine/drive_c/windows")));
+      h.Write(h.path(QStringLiteral("wine/drive_c/windows/vb.ini")), vbIni);
+    }
+    h.Write(h.backupPath(), "old backup");
+    h.messages.Script({alertwell::IdCancel});
+
+    QVERIFY(!h.Start());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    const auto& box = h.messages.boxes[0];
+    QVERIFY(box.beepedBefore);
+    QCOMPARE(box.style, 17);
+    QCOMPARE(box.title, std::string("Alertwell"));
+    const QString text = QString::fromStdString(box.text);
+    QVERIFY2(text.startsWith(DamagedPrefix(h.iniPath())), qPrintable(text));
+    QVERIFY(text.endsWith(kDamagedSuffix));
+    // Some description of the failure stands between the two.
+    QVERIFY(text.size() > DamagedPrefix(h.iniPath()).size() + kDamagedSuffix.size());
+    QVERIFY(!h.window->isVisible());
+    h.window.reset();  // the end of the program
+    QCOMPARE(h.ReadIni(), ini.isEmpty() ? QByteArray("<missing>") : ini);
+    QCOMPARE(h.Read(h.backupPath()), QByteArray("old backup"));
+  }
+
+  void recoveryRestoresAGoodBackup() {
+    MainWindowHarness h;
+    h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=broken\n");
+    h.Write(h.backupPath(), kTwoTemplates);
+    h.messages.Script({alertwell::IdOk});
+    QVERIFY(h.Start());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(h.ReadIni(), kTwoTemplates);
+    QCOMPARE(h.Entries(), (QStringList{QStringLiteral("About"), QStringLiteral("quit")}));
+    QCOMPARE(h.combo("cmbButtons")->count(), 6);  // not filled twice
+    QCOMPARE(h.templates()->currentText(), QStringLiteral("Untitled"));
+    QVERIFY(!h.window->isFullLayout());  // the backup's settings apply
+  }
+
+  void recoveryWithoutBackupAsksAgainUntilCancel() {
+    MainWindowHarness h;
+    const QByteArray damaged = "[Templates]\nTemplateCount=1\nTemplate000=broken\n";
+    h.WriteIni(damaged);
+    h.messages.Script({alertwell::IdOk, alertwell::IdOk, alertwell::IdCancel});
+    QVERIFY(!h.Start());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{3});
+    QCOMPARE(h.messages.boxes[2].text, h.messages.boxes[0].text);
+    QCOMPARE(h.messages.beeps, 3);
+    h.window.reset();
+    QCOMPARE(h.ReadIni(), damaged);
+  }
+
+  void readOnlyFileGivesTheWriteFailureMessage() {
+    MainWindowHarness h;
+    h.WriteIni(kTwoTemplates);
+    QVERIFY(h.Start());
+    QFile::setPermissions(h.iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QVERIFY(h.Close());  // the window goes all the same
+    QFile::setPermissions(h.iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    const auto& box = h.messages.boxes[0];
+    QVERIFY(box.beepedBefore);
+    QCOMPARE(box.style, 16);
+    const std::string expected = "Cannot write to file " + h.iniPath().toStdString() +
+                                 ". Check if the file is on read-only media and enable writing." +
+                                 "\n\nError description: ";
+    QVERIFY2(box.text.rfind(expected, 0) == 0, box.text.c_str());
+    QCOMPARE(h.ReadIni(), kTwoTemplates);
+  }
+
+  void secondCopyOnTheSameFolderEndsWithoutReadingOrWriting() {
+    MainWindowHarness first;
+    first.WriteIni(kTwoTemplates);
+    QVERIFY(first.Start());
+
+    MainWindowHarness second(first.folder);
+    QVERIFY(!second.Start());
+    QCOMPARE(second.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(second.messages.boxes[0].text, std::string("I'm already running..."));
+    QCOMPARE(second.messages.boxes[0].style, 0);
+    QCOMPARE(second.messages.boxes[0].title, std::string("Alertwell"));
+    QVERIFY(second.messages.boxes[0].beepedBefore);
+    QCOMPARE(second.templates()->count(), 0);  // nothing was read
+    QVERIFY(!second.window->isVisible());
+    second.window.reset();
+    QCOMPARE(first.ReadIni(), kTwoTemplates);
+
+    // Once the first copy has ended, the folder is free again.
+    QVERIFY(first.Close());
+    MainWindowHarness third(first.folder);
+    QVERIFY(third.Start());
+    QVERIFY(third.messages.boxes.empty());
+  }
+
+  void lockOfACrashedCopyIsTakenOver() {
+    MainWindowHarness h;
+    // What a copy that was killed leaves behind: its pid no longer runs.
+    h.Write(alertwell::InstanceLockPath(h.folder),
+            "2147480000\nalertwell\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    QVERIFY(h.Start());
+    QVERIFY(h.messages.boxes.empty());
+  }
+
+  void lockOfAFolderWeCannotWriteLivesInTheRuntimeFolder() {
+    QTemporaryDir a, b;
+    const QString aLock = alertwell::InstanceLockPath(a.path() + QStringLiteral("/missing"));
+    const QString bLock = alertwell::InstanceLockPath(b.path() + QStringLiteral("/missing"));
+    QVERIFY(!aLock.startsWith(a.path()));
+    QVERIFY(aLock != bLock);  // one lock per folder
+    QCOMPARE(alertwell::InstanceLockPath(a.path() + QStringLiteral("/missing")), aLock);
+    QCOMPARE(alertwell::InstanceLockPath(a.path()), a.path() + QStringLiteral("/Alertwell.lock"));
+  }
+
+  void closeAsksAboutChangesAndCancelKeepsTheWindow() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    QTest::keyClicks(h.text("txtMessage"), "Hello");
+
+    h.messages.Script({alertwell::IdCancel});
+    QVERIFY(!h.Close());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(h.messages.boxes[0].text,
+             std::string("The template \"Untitled\" is changed. Do you want to save it now?"));
+    QCOMPARE(h.messages.boxes[0].style, 35);
+    QCOMPARE(h.ReadIni(), QByteArray("<missing>"));  // nothing written
+    QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Hello"));
+
+    h.messages.Script({alertwell::IdNo});
+    QVERIFY(h.Close());
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=0"));
+  }
+
+  void closeWithYesSavesTheTemplateIntoTheFile() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    h.TypeName(QStringLiteral("Greeting"));
+    QTest::keyClicks(h.text("txtMessage"), "Hello");
+    h.ClickPicture("butIcon3");
+    h.messages.Script({alertwell::IdYes});
+    QVERIFY(h.Close());
+    const QByteArray ini = h.ReadIni();
+    QVERIFY(Contains(ini, "TemplateCount=1"));
+    QVERIFY2(Contains(ini, "Template000=Greeting||Hello|3|0|0|0"), ini.constData());
+  }
+
+  void closingMinimizedKeepsTheStoredPosition() {
+    MainWindowHarness h;
+    h.WriteIni("[Settings 32]\nWindowX=2000\nWindowY=3000\n");
+    QVERIFY(h.Start());
+    h.window->move(10, 10);
+    h.window->showMinimized();
+    QVERIFY(h.window->isMinimized());
+    QVERIFY(h.Close());
+    const QByteArray ini = h.ReadIni();
+    QVERIFY(Contains(ini, "WindowX=2000"));
+    QVERIFY(Contains(ini, "WindowY=3000"));
+    QVERIFY(Contains(ini, "BigLayout=1"));
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
