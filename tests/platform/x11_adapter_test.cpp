@@ -417,18 +417,31 @@ TEST_F(X11Keys, RefusesWhileTheUserHoldsAModifier) {
   XSync(d, False);
   EXPECT_EQ(desktop.TakeKeys(target), (std::vector<std::string>{"Control_L"}));  // the user's own
 
-  // Let go within the wait: the keys go out.
-  XTestFakeKeyEvent(d, control, True, CurrentTime);
-  XSync(d, False);
-  std::thread user([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    Display* other = XOpenDisplay(nullptr);
-    XTestFakeKeyEvent(other, control, False, CurrentTime);
-    XCloseDisplay(other);
-  });
-  keys->SendKeys(target, "x");
-  user.join();
-  EXPECT_EQ(desktop.TakeKeys(target), (std::vector<std::string>{"Control_L", "x"}));
+  // Let go within the wait: the keys go out. A lone Alt press and release
+  // puts a Windows program into menu mode, so Escape goes first then.
+  struct Case {
+    KeySym held;
+    std::vector<std::string> arrived;
+  };
+  const Case cases[] = {
+      {XK_Control_L, {"Control_L", "x"}},
+      {XK_Alt_L, {"Alt_L", "Escape", "x"}},
+  };
+  for (const Case& c : cases) {
+    const KeyCode code = XKeysymToKeycode(d, c.held);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XSync(d, False);
+    std::thread user([code] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      Display* other = XOpenDisplay(nullptr);
+      XTestFakeKeyEvent(other, code, False, CurrentTime);
+      XCloseDisplay(other);
+    });
+    keys->SendKeys(target, "x");
+    user.join();
+    EXPECT_EQ(desktop.TakeKeys(target), c.arrived) << c.arrived.front();
+    EXPECT_FALSE(desktop.AnyKeyDown());
+  }
 }
 
 TEST_F(X11Keys, NothingIsSentIntoAnInactiveWindowOrHalfway) {

@@ -160,20 +160,20 @@ void X11KeystrokeSender::Pump(int milliseconds) {
   }
 }
 
-bool X11KeystrokeSender::ModifierHeld() {
+bool X11KeystrokeSender::ModifierHeld(bool* alt) {
   Display* d = display_->get();
   char keys[32] = {};
   XQueryKeymap(d, keys);
   XModifierKeymap* map = XGetModifierMapping(d);
   if (map == nullptr) return false;
   bool held = false;
-  for (int modifier = 0; modifier < 8 && !held; ++modifier) {
+  for (int modifier = 0; modifier < 8; ++modifier) {
     if (modifier == LockMapIndex) continue;  // Caps Lock is a state, handled apart
     for (int k = 0; k < map->max_keypermod; ++k) {
       const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
       if (code != 0 && (keys[code / 8] & (1 << (code % 8)))) {
         held = true;
-        break;
+        if (alt != nullptr && modifier == Mod1MapIndex) *alt = true;
       }
     }
   }
@@ -217,13 +217,26 @@ void X11KeystrokeSender::SendKeys(WindowHandle target, std::string_view keys) {
   // A modifier the user still holds (say Alt from Alt+P on our button) would
   // combine with every key sent.
   const auto modifierDeadline = Clock::now() + kModifierReleaseBound;
-  while (ModifierHeld()) {
+  bool altReleased = false;  // the user's Alt went up while the target was active
+  while (ModifierHeld(&altReleased)) {
     if (Clock::now() >= modifierDeadline) {
       throw DeliveryError(kErrInvalidCall, "A Shift, Ctrl or Alt key is held down.");
     }
     Pump(kPollMilliseconds);
   }
   if (!windows_.IsForeground(target)) throw TargetLostError();
+  if (altReleased) {
+    // A Windows program under Wine takes an Alt press and release with no key
+    // between for "enter menu mode"; Escape leaves it again, and does no harm
+    // where there was none.
+    const KeyCode escape = XKeysymToKeycode(d, XK_Escape);
+    if (escape != 0) {
+      PressedKeys tap(d);
+      tap.Press(escape);
+      tap.Release(escape);
+    }
+    Pump(kChordSettleMilliseconds);
+  }
 
   X11ErrorTrap trap(d);
   CapsLockOff capsLock(d);

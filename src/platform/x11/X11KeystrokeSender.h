@@ -20,7 +20,9 @@ class X11KeystrokeSender : public KeystrokeSender {
   void SendKeys(WindowHandle target, std::string_view keys) override;
 
  private:
-  bool ModifierHeld();
+  // True when the user holds Shift, Ctrl, Alt or another modifier; `alt`
+  // tells whether Alt (Mod1) is among them.
+  bool ModifierHeld(bool* alt = nullptr);
   void Pump(int milliseconds);
 
   std::shared_ptr<X11Display> display_;
