@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -315,7 +316,10 @@ void ConfigDialog::buildControls() {
   big.setBold(true);
   big.setItalic(true);
   product->setFont(big);
-  label(about, "lblVersion", QStringLiteral("Version " ALERTWELL_VERSION),
+  // The program sets its version at start; the built-in one is for tests.
+  QString version = QCoreApplication::applicationVersion();
+  if (version.isEmpty()) version = QStringLiteral(ALERTWELL_VERSION);
+  label(about, "lblVersion", QStringLiteral("Version ") + version,
         P(3525, 630, 2250, 195));
   label(about, "lblSubtitle", QStringLiteral("Message boxes for Visual Basic"),
         P(3510, 825, 2355, 240));
