@@ -7,7 +7,21 @@
 #include <QSvgRenderer>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// A build has no session: Qt's warnings about that (the runtime folder) are
+// noise in every build log. What the SVG reader says is kept.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const bool uncategorised = context.category == nullptr || std::strcmp(context.category, "default") == 0;
+  if (type == QtWarningMsg && uncategorised) return;
+  qtHandler(type, context, message);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -24,6 +38,7 @@ int main(int argc, char** argv) {
   // No display at build time: text in a drawing still needs the font
   // machinery of a GUI application, which the offscreen platform gives.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qtHandler = qInstallMessageHandler(QuietHandler);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
 

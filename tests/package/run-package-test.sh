@@ -35,7 +35,7 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || fail "not root and sudo is not installed: cannot install the package"
   sudo="sudo"
 fi
-tools=(cmake cpack dpkg-deb dpkg-query apt-get Xvfb openbox xprop xdotool wmctrl strings)
+tools=(cmake cpack dpkg-deb dpkg-query apt-get Xvfb openbox xprop xdotool wmctrl strings identify)
 [ "$screenshot" = 1 ] && tools+=(import)
 [ "$(id -u)" -eq 0 ] && tools+=(setpriv)
 for tool in "${tools[@]}"; do
@@ -152,6 +152,11 @@ mapfile -t extra_packages < <(awk '
 strings -a /usr/bin/alertwell >"$work/strings"
 grep -qx /usr/share/alertwell "$work/strings" ||
   fail "the installed program does not look for its files in /usr/share/alertwell"
+for size in 48 128; do
+  png=/usr/share/icons/hicolor/${size}x${size}/apps/alertwell.png
+  got=$(identify -format '%m %wx%h' "$png" 2>/dev/null || true)
+  [ "$got" = "PNG ${size}x${size}" ] || fail "$png is '$got', not a ${size}x${size} PNG"
+done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate /usr/share/applications/alertwell.desktop >"$work/desktop.log" 2>&1 ||
     { cat "$work/desktop.log" >&2; fail "the installed desktop entry is not valid"; }
