@@ -1,6 +1,8 @@
 // Start-up and shut-down of the main window over small settings files.
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSysInfo>
 #include <QTest>
@@ -294,6 +296,46 @@ class StartupTest : public QObject {
     QVERIFY(Contains(ini, "WindowY=3000"));
     QVERIFY(Contains(ini, "BigLayout=1"));
   }
+
+#ifdef ALERTWELL_PROGRAM
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");  // expected in stdout
+    QTest::addColumn<QString>("err");  // expected in stderr
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "unknown option '--bogus'";
+    QTest::newRow("stray argument") << QStringList{"file.txt"} << 2 << "" << "file.txt";
+    QTest::newRow("dir without its value") << QStringList{"--dir"} << 2 << "" << "--dir";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "alertwell 1." << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--generate NAME" << "";
+    QTest::newRow("generate") << QStringList{"--generate", "QUIT"} << 0 << "Really quit?" << "";
+    QTest::newRow("generate an unknown name") << QStringList{"--generate", "nothing"} << 2 << "" << "";
+  }
+  void commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    MainWindowHarness h;
+    h.WriteIni(kTwoTemplates);
+    QProcess program;
+    // --generate needs no display: with none to be had, a window would abort.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ALERTWELL_PROGRAM), QStringList{"--dir", h.folder} + arguments);
+    QVERIFY(program.waitForFinished(20000));
+    const QString stdoutText = QString::fromUtf8(program.readAllStandardOutput());
+    const QString stderrText = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == status, qPrintable(stdoutText + stderrText));
+    QVERIFY2(stdoutText.contains(out), qPrintable(stdoutText));
+    QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
+    QCOMPARE(h.ReadIni(), kTwoTemplates);  // none of these writes anything
+  }
+#endif
 };
 
 QTEST_MAIN(StartupTest)
