@@ -9,6 +9,11 @@
 //       paste it was sent
 //   e2e_probe origin WINDOW
 //       prints the screen position of the window's top left corner ("X Y")
+//   e2e_probe decoys
+//       shows windows of "another program" that carry "Microsoft Visual
+//       Basic" in their titles but must never be chosen: one owned by an
+//       ordinary window, one never mapped; prints "ready", then stays until
+//       it is ended
 //   e2e_probe baseline
 //       the editor alone: Shift+Home, Edit menu Cut, Edit menu Paste, sent to
 //       the active window, each letter after its menu has opened; prints ms
@@ -207,6 +212,28 @@ int Baseline(Probe& p) {
   return 0;
 }
 
+Window MakeWindow(Probe& p, const char* title, Window owner, bool map) {
+  Window w = XCreateSimpleWindow(p.d, p.root, 600, 60, 300, 120, 0, 0,
+                                 WhitePixel(p.d, DefaultScreen(p.d)));
+  XChangeProperty(p.d, w, XInternAtom(p.d, "_NET_WM_NAME", False), p.utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
+  XStoreName(p.d, w, title);
+  if (owner != None) XSetTransientForHint(p.d, w, owner);
+  if (map) XMapWindow(p.d, w);
+  return w;
+}
+
+int Decoys(Probe& p) {
+  Window owner = MakeWindow(p, "Another program", None, true);
+  MakeWindow(p, "Options - Microsoft Visual Basic", owner, true);
+  MakeWindow(p, "Hidden - Microsoft Visual Basic", None, false);
+  XSync(p.d, False);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  XEvent event;
+  while (true) XNextEvent(p.d, &event);  // until the run ends us
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +245,7 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "clip") return Clip(probe);
   if (command == "baseline") return Baseline(probe);
+  if (command == "decoys") return Decoys(probe);
   if (command == "origin" && argc == 3) {
     int x = 0, y = 0;
     Window child = None;
@@ -238,6 +266,6 @@ int main(int argc, char** argv) {
     }
     return Click(probe, std::atoi(argv[2]), std::atoi(argv[3]), armed, menuAfter, done, timeout);
   }
-  std::fprintf(stderr, "usage: e2e_probe clip | baseline | origin WINDOW | click X Y (--clipboard TEXT | --menu-after TEXT) [--timeout MS]\n");
+  std::fprintf(stderr, "usage: e2e_probe clip | baseline | decoys | origin WINDOW | click X Y (--clipboard TEXT | --menu-after TEXT) [--timeout MS]\n");
   return 2;
 }

@@ -5,7 +5,8 @@
 # Alt+E then T, C and P like the IDE's). The run clicks the program's real
 # buttons and checks the editor's saved text and the clipboard:
 #   - direct paste behind 8 blanks: the blanks are gone, the code stands there
-#     indented by (8 + 2) / 4 = 2 tabs;
+#     indented by (8 + 2) / 4 = 2 tabs, although windows with the title text
+#     that are owned or hidden stand higher;
 #   - comment two selected lines, then uncomment them back;
 #   - direct paste at the start of a line: nothing cut, no indentation;
 #   - with the editor closed: message M1, and the same code on the clipboard;
@@ -36,6 +37,7 @@ shots=$build/e2e-screenshots
 mkdir -p "$shots"
 editor_pid=""
 app_pid=""
+decoys_pid=""
 stop() {  # stop PID: ends one process this run started
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || true
@@ -44,6 +46,7 @@ stop() {  # stop PID: ends one process this run started
 cleanup() {
   stop "$editor_pid"
   stop "$app_pid"
+  stop "$decoys_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -137,6 +140,12 @@ bas="$work/Project1 - Microsoft Visual Basic [design].bas"
 printf 'Sub Main()\n        \nEnd Sub\n' >"$bas"
 start_editor "$bas"
 editor_keys ctrl+Home Down End
+# Windows of another program above the editor, with the title text but owned
+# or hidden: the paste must still land in the editor.
+"$probe" decoys >"$work/decoys.out" &
+decoys_pid=$!
+for _ in $(seq 1 100); do grep -q ready "$work/decoys.out" 2>/dev/null && break; sleep 0.05; done
+find_window '^Options - Microsoft Visual Basic$' >/dev/null || fail "the decoy windows did not appear"
 start_app "$work/program"
 # The program starts always on top; the window manager must know it.
 xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
@@ -152,6 +161,9 @@ import -window root "$shots/direct-paste.png"
 same_lines "$bas" "$work/expected.bas" ||
   fail "the editor's text after the paste: $(od -c "$bas" | head -n8)"
 cp "$bas" "$work/pasted.bas"
+
+stop "$decoys_pid"
+decoys_pid=""
 
 say "comment two selected lines"
 editor_keys ctrl+Home shift+Down shift+Down
