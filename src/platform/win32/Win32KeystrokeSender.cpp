@@ -69,9 +69,11 @@ INPUT MakeInput(const Input& key, bool down) {
   return input;
 }
 
-void Send(const Input& key, bool down) {
+// False when Windows refused the event (another desktop, a program with
+// higher integrity in front).
+bool Send(const Input& key, bool down) {
   INPUT input = MakeInput(key, down);
-  SendInput(1, &input, sizeof(INPUT));
+  return SendInput(1, &input, sizeof(INPUT)) == 1;
 }
 
 // Every key this guard pressed goes up when it goes, whatever the path.
@@ -82,7 +84,7 @@ class PressedKeys {
   }
   void Press(const Input& key) {
     keys_.push_back(key);
-    Send(key, true);
+    if (!Send(key, true)) refused_ = true;
   }
   void Release(const Input& key) {
     auto it = std::find_if(keys_.rbegin(), keys_.rend(), [&](const Input& k) {
@@ -90,8 +92,9 @@ class PressedKeys {
     });
     if (it == keys_.rend()) return;
     keys_.erase(std::next(it).base());
-    Send(key, false);
+    if (!Send(key, false)) refused_ = true;
   }
+  bool Refused() const { return refused_; }
   bool Holds(unsigned short vk) const {
     return std::any_of(keys_.begin(), keys_.end(), [&](const Input& k) { return k.vk == vk; });
   }
@@ -99,6 +102,7 @@ class PressedKeys {
 
  private:
   std::vector<Input> keys_;
+  bool refused_ = false;
 };
 
 // Caps Lock is toggled off while the keys go out and on again afterwards.
@@ -201,13 +205,22 @@ void Win32KeystrokeSender::SendKeys(WindowHandle target, std::string_view keys) 
   HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(target));
   if (target == 0 || GetForegroundWindow() != hwnd) throw TargetLostError();
   const auto deadline = Clock::now() + kModifierReleaseBound;
+  bool altReleased = false;  // the user's Alt went up while the target was in front
   while (ModifierHeld()) {
+    altReleased = altReleased || (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
     if (Clock::now() >= deadline) {
       throw DeliveryError(kErrInvalidCall, "A Shift, Ctrl or Alt key is held down.");
     }
     Pump(kPollMilliseconds);
   }
   if (GetForegroundWindow() != hwnd) throw TargetLostError();
+  if (altReleased) {
+    // A lone Alt press and release enters menu mode; Escape leaves it.
+    const Input escape{VK_ESCAPE, 0, false};
+    Send(escape, true);
+    Send(escape, false);
+    Pump(kChordSettleMilliseconds);
+  }
 
   CapsLockOff capsLock;
   PressedKeys pressed;
@@ -242,6 +255,7 @@ void Win32KeystrokeSender::SendKeys(WindowHandle target, std::string_view keys) 
       Pump(kChordSettleMilliseconds);
     }
   }
+  if (pressed.Refused()) throw DeliveryError(kErrInvalidCall, "Windows refused the keystrokes.");
   Pump(std::min(kChordSettleMilliseconds * chords, kFinalSettleCapMilliseconds));
 }
 
