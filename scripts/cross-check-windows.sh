@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compiles the core and the Win32 adapter with the mingw-w64 cross compiler,
+# Compiles the core and the Win32 adapter with the mingw-w64 cross compiler
+# and links a small program against them,
 # so that the Windows port keeps building. Nothing is run.
 #   cross-check-windows.sh [build-dir]   (default: build/mingw-i686)
 set -euo pipefail
@@ -15,4 +16,4 @@ cmake -S . -B "$build" \
   -DALERTWELL_BUILD_UI=OFF -DALERTWELL_BUILD_TESTS=OFF -DALERTWELL_BUILD_BENCHMARKS=OFF \
   -DALERTWELL_PLATFORM_WITHOUT_UI=ON >/dev/null
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)"
-echo "Windows cross-build: core and Win32 adapter compile"
+echo "Windows cross-build: the core and the Win32 adapter compile and link"
