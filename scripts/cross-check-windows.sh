@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles the core and the Win32 adapter with the mingw-w64 cross compiler
-# and links a small program against them,
-# so that the Windows port keeps building. Nothing is run.
+# and links a small program against them, so that the Windows port keeps
+# building. Nothing is run.
 #   cross-check-windows.sh [build-dir]   (default: build/mingw-i686)
 set -euo pipefail
 cd "$(dirname "$0")/.."
