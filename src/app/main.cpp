@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("alertwell"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Alertwell"));
+  // No display name: Qt would append it to every title, the Test box's too.
   QApplication::setApplicationVersion(QStringLiteral(ALERTWELL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("alertwell"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/alertwell/alertwell.svg")));

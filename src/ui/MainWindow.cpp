@@ -504,6 +504,8 @@ void MainWindow::SwitchLayout() {
                                                     butSaveAs_, txtCaption_, txtMessage_}) {
     w->setEnabled(full);
   }
+  // The label's top edge would still peek out below the template list.
+  lblMessage_->setVisible(full);
 }
 
 void MainWindow::OpenConfiguration(int value) {
@@ -557,9 +559,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- DesignControls ----
 
 std::string MainWindow::MessageText() const { return S(txtMessage_->text()); }
-void MainWindow::SetMessageText(const std::string& text) { txtMessage_->setText(Q(text)); }
+// A loaded text shows from its start, as typed text does.
+void MainWindow::SetMessageText(const std::string& text) {
+  txtMessage_->setText(Q(text));
+  txtMessage_->setCursorPosition(0);
+}
 std::string MainWindow::CaptionText() const { return S(txtCaption_->text()); }
-void MainWindow::SetCaptionText(const std::string& text) { txtCaption_->setText(Q(text)); }
+void MainWindow::SetCaptionText(const std::string& text) {
+  txtCaption_->setText(Q(text));
+  txtCaption_->setCursorPosition(0);
+}
 int MainWindow::ButtonSetIndex() const { return cmbButtons_->currentIndex(); }
 
 bool MainWindow::SetButtonSetIndex(int index) {

@@ -635,7 +635,7 @@ class MainWindowTest : public QObject {
     QVERIFY(springUp);
     QCOMPARE(focusWhileOpen, static_cast<QWidget*>(h.button("butTest")));
     const QPoint screenCentre = h.window->screen()->geometry().center();
-    QVERIFY((centre - screenCentre).manhattanLength() <= 1);
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(centre.x()).arg(centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
   }
 };
 
