@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <fstream>
+#include <sys/stat.h>
 #include <memory>
 #include <sstream>
 
@@ -359,8 +361,19 @@ class ConfigDialogTest : public QObject {
     QCOMPARE(reread.MinOnCopy, 1);
   }
 
+  void okWithUnwritableSettingsFile_data() {
+    QTest::addColumn<bool>("readOnlyFile");
+    QTest::newRow("read-only file") << true;
+    QTest::newRow("missing folder") << false;
+  }
   void okWithUnwritableSettingsFile() {
-    ctx_.iniPath = ctx_.programDir + "/missing folder/Alertwell.ini";
+    QFETCH(bool, readOnlyFile);
+    if (readOnlyFile) {
+      std::ofstream(ctx_.iniPath) << "[Settings 32]\nUseConst=1\n";
+      QCOMPARE(::chmod(ctx_.iniPath.c_str(), 0444), 0);
+    } else {
+      ctx_.iniPath = ctx_.programDir + "/missing folder/Alertwell.ini";
+    }
     open();
     box("chkUseConst")->setChecked(false);
     pressOk();
@@ -372,6 +385,21 @@ class ConfigDialogTest : public QObject {
     QVERIFY(messages_.boxes[0].beepedBefore);
     QCOMPARE(ctx_.settings.UseConst, 0);  // in force all the same
     QCOMPARE(captionCalls_, std::vector<bool>{true});
+    if (readOnlyFile) QCOMPARE(ReadFile(ctx_.iniPath), std::string("[Settings 32]\nUseConst=1\n"));
+  }
+
+  void leavingABadFieldByChangingThePageBringsItBack() {
+    ctx_.settings.DirectPaste = 0;
+    open();
+    showPage(0);
+    QLineEdit* field = edit("txtBaseTabs");
+    enterInto(field, "x");
+    showPage(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(messages_.boxes.size(), 1u);
+    QCOMPARE(w<QTabWidget>("TabDlg")->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), QString("1"));
   }
 
   void discardingSkipsChecksAndStoresNothing_data() {
@@ -390,7 +418,12 @@ class ConfigDialogTest : public QObject {
     QLineEdit* field = edit("txtTabsWidth");
     enterInto(field, "abc");
     box("chkMinOnCopy")->setChecked(true);
-    if (way == 0) QTest::mouseClick(w<QPushButton>("butCancel"), Qt::LeftButton);
+    if (way == 0) {
+      // A real click lets the event loop run between press and release.
+      QTest::mousePress(w<QPushButton>("butCancel"), Qt::LeftButton);
+      QCoreApplication::processEvents();
+      QTest::mouseRelease(w<QPushButton>("butCancel"), Qt::LeftButton);
+    }
     if (way == 1) QTest::keyClick(field, Qt::Key_Escape);
     if (way == 2) dlg_->close();
     QCoreApplication::processEvents();
@@ -413,14 +446,22 @@ class ConfigDialogTest : public QObject {
     QCOMPARE(topmostCalls_, (std::vector<bool>{false, true}));
   }
 
+  void clickingOkAwayFromABadFieldShowsTheCheckFirst_data() {
+    QTest::addColumn<bool>("loopBetween");
+    QTest::newRow("press and release at once") << false;
+    QTest::newRow("check runs before the release") << true;
+  }
   void clickingOkAwayFromABadFieldShowsTheCheckFirst() {
+    QFETCH(bool, loopBetween);
     ctx_.settings.DirectPaste = 0;
     open();
     showPage(0);
     QLineEdit* field = edit("txtBaseTabs");
     enterInto(field, "12");
     auto* ok = w<QPushButton>("butOK");
-    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::mousePress(ok, Qt::LeftButton);
+    if (loopBetween) QCoreApplication::processEvents();
+    QTest::mouseRelease(ok, Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(dlg_->isVisible());  // the click went to the message
     QCOMPARE(messages_.boxes.size(), 1u);
@@ -477,20 +518,26 @@ class ConfigDialogTest : public QObject {
     QVERIFY(dlg_->isVisible());
   }
 
-  void headerEditorButtonOpensTheEditorModally() {
+  void headerEditorChoiceLivesInMemoryUntilOk() {
+    ctx_.settings.LongDate = 0;
     open();
     showPage(0);
-    QString seenTitle;
+    bool sawEditor = false;
     QTimer::singleShot(0, [&] {
       auto* editor = qobject_cast<HeaderEditor*>(QApplication::activeModalWidget());
-      if (editor) {
-        seenTitle = editor->windowTitle();
-        editor->reject();
-      }
+      if (!editor) return;
+      sawEditor = editor->windowTitle() == "Code header editor";
+      editor->findChild<QCheckBox*>("chkLongDate")->setChecked(true);
+      editor->findChild<QPushButton*>("butOK")->click();
     });
     w<QPushButton>("butHeaderEditor")->click();
-    QCOMPARE(seenTitle, QString("Code header editor"));
+    QVERIFY(sawEditor);
     QVERIFY(dlg_->isVisible());
+    QCOMPARE(ctx_.settings.LongDate, 1);  // in force at once
+    QVERIFY(QFile::exists(QString::fromStdString(ctx_.programDir + "/header.txt")));
+    w<QPushButton>("butCancel")->click();
+    QCOMPARE(ctx_.settings.LongDate, 1);
+    QVERIFY(!QFile::exists(QString::fromStdString(ctx_.iniPath)));  // not saved by Cancel
   }
 
   void focusOrder() {
