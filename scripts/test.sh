@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test:
 # the core and window tests, the same again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows cross-build, and the end-to-end
-# paste into a real editor under Xvfb.
+# paste into a real editor under Xvfb, the Debian package installed and
+# started, and a bounded run of every fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -33,6 +34,16 @@ fi
 if [ -x tests/e2e/run-e2e.sh ]; then
   echo "== end-to-end under Xvfb"
   bash tests/e2e/run-e2e.sh "$root/build/test"
+fi
+
+if [ -x tests/package/run-package-test.sh ]; then
+  echo "== Debian package: install, start, close, remove"
+  bash tests/package/run-package-test.sh "$root/build/package"
+fi
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing (bounded)"
+  bash scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 fi
 
 echo "== all tests passed"
