@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,12 +37,44 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+unsigned char FoldCase(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+// Names match without regard to ASCII case; the hash folds the same way so
+// that no lower-cased copy of a name is ever made.
+std::uint64_t NameHash(std::string_view name) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : name) {
+    h ^= FoldCase(c);
+    h *= 1099511628211ull;
   }
-  return out;
+  // The probe uses the low bits; spread the last bytes' influence over them.
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 32);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+// A line break, or `stop`, in a name.
+bool HasBreakOr(std::string_view name, char stop) {
+  for (const char c : name) {
+    if (c == '\r' || c == '\n' || c == stop) return true;
+  }
+  return false;
+}
+
+bool HasLineBreak(std::string_view text) {
+  return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+         std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
 std::string ErrnoText(int err) { return std::strerror(err); }
@@ -73,17 +106,14 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes, int& err) 
   return ReadResult::kOk;
 }
 
-// One line of a section. Key lines keep their text as read so that an
-// untouched file is written back as it was; the offsets locate the key and
-// the value (blanks trimmed) inside it.
+// One line of a section, viewing text the document holds. Key lines keep
+// their text as read so that an untouched file is written back as it was;
+// `key` and `value` (blanks trimmed) lie inside `text`.
 struct Line {
-  std::string text;
+  std::string_view text;
+  std::string_view key;
+  std::string_view value;
   bool isKey = false;
-  std::size_t keyPos = 0, keyLen = 0;
-  std::size_t valuePos = 0, valueLen = 0;
-
-  std::string_view Key() const { return std::string_view(text).substr(keyPos, keyLen); }
-  std::string_view Value() const { return std::string_view(text).substr(valuePos, valueLen); }
 };
 
 // Splits "key = value" into its parts; false for a line that holds no key.
@@ -102,10 +132,8 @@ bool ParseKeyLine(Line& line) {
   std::size_t ve = text.size();
   while (ve > vb && IsBlank(text[ve - 1])) --ve;
   line.isKey = true;
-  line.keyPos = b;
-  line.keyLen = ke - b;
-  line.valuePos = vb;
-  line.valueLen = ve - vb;
+  line.key = text.substr(b, ke - b);
+  line.value = text.substr(vb, ve - vb);
   return true;
 }
 
@@ -119,56 +147,139 @@ bool ParseSectionLine(std::string_view text, std::string_view& name) {
   return true;
 }
 
+// Open-addressing map from a name to the index of the first entry of that
+// name. The names themselves stay with the entries; `nameAt` fetches them.
+class NameTable {
+ public:
+  static constexpr std::size_t kNone = SIZE_MAX;
+
+  template <class NameAt>
+  std::size_t Find(std::string_view name, std::uint64_t hash, const NameAt& nameAt) const {
+    if (slots_.empty()) return kNone;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.value == kNone) return kNone;
+      if (slot.hash == hash && SameName(nameAt(slot.value), name)) return slot.value;
+    }
+  }
+
+  // Only for a name that Find() did not find.
+  void Insert(std::uint64_t hash, std::size_t value) {
+    if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+    Place(hash, value);
+    ++used_;
+  }
+
+  void Clear() {
+    slots_ = {};
+    used_ = 0;
+  }
+
+  // Empties the table but keeps its room.
+  void Reset() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::size_t value = kNone;
+  };
+
+  void Place(std::uint64_t hash, std::size_t value) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(hash) & mask;
+    while (slots_[i].value != kNone) i = (i + 1) & mask;
+    slots_[i] = Slot{hash, value};
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    for (const Slot& slot : old) {
+      if (slot.value != kNone) Place(slot.hash, slot.value);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
 }  // namespace
 
 struct IniFile::Document {
   struct Section {
     bool hasHeader = false;
-    bool erased = false;
-    std::string header;               // the "[name]" line as read or written
-    std::vector<Line> lines;          // up to and including the last key
-    std::vector<std::string> tail;    // blank lines and comments after the last key
-    std::unordered_map<std::string, std::size_t> keys;  // lower-cased key -> first line
+    std::string_view header;  // the "[name]" line as read or written
+    std::string_view name;    // inside `header`
+    // Every key lies before keyEnd; the lines from there on are the blank
+    // lines and comments after the last key, where a new key must not go.
+    std::vector<Line> lines;
+    std::size_t keyEnd = 0;
+    NameTable keys;  // key -> first line of that name
 
-    // While reading, the lines since the previous key belong before this one;
-    // a key written later goes after the last key, before the trailing lines.
-    void AddKey(Line line, bool reading) {
-      if (!reading) {
-        keys.emplace(Lower(line.Key()), lines.size());
-        lines.push_back(std::move(line));
-        return;
-      }
-      for (std::string& pending : tail) {
-        Line other;
-        other.text = std::move(pending);
-        lines.push_back(std::move(other));
-      }
-      tail.clear();
-      keys.emplace(Lower(line.Key()), lines.size());
-      lines.push_back(std::move(line));
+    std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
+      return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
     }
   };
 
   std::vector<Section> sections;  // sections[0] holds the lines before the first header
-  std::unordered_map<std::string, std::size_t> index;  // lower-cased name -> first section
+  NameTable index;                // name -> first section of that name
   bool crlf = true;
   bool bom = false;
 
+  // The lines view this text: the file as read, then blocks for what is
+  // written later. `held` counts the bytes in use or once in use, `dropped`
+  // those no line views any more; when most are dropped the live text is
+  // copied together so that repeated saves do not grow the memory.
+  static constexpr std::size_t kBlock = 1 << 16;
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+  };
+  std::string source;
+  std::vector<Block> blocks;
+  char* spare = nullptr;
+  std::size_t spareLeft = 0;
+  std::size_t held = 0;
+  std::size_t dropped = 0;
+
+  // Memory kept from an erased section and the last commit for the next
+  // ones: a save erases and rewrites the whole template section, and fresh
+  // memory costs more to touch than to reuse.
+  std::vector<std::unique_ptr<char[]>> freeBlocks;  // kBlock bytes each
+  std::vector<Line> freeLines;
+  NameTable freeKeys;
+  std::string written;
+
   Document() { sections.emplace_back(); }
 
-  void Parse(std::string_view bytes) {
-    bom = bytes.substr(0, kBom.size()) == kBom;
-    const std::string text = DecodeTextFile(bytes);
-    const std::size_t firstEnd = text.find('\n');
-    crlf = firstEnd == std::string::npos || (firstEnd > 0 && text[firstEnd - 1] == '\r');
+  void Parse(std::string&& bytes) {
+    bom = std::string_view(bytes).substr(0, kBom.size()) == kBom;
+    std::string_view body(bytes);
+    if (bom) body.remove_prefix(kBom.size());
+    // As DecodeTextFile, without copying text that needs no decoding.
+    if (IsValidUtf8(body)) {
+      source = std::move(bytes);
+      body = std::string_view(source).substr(bom ? kBom.size() : 0);
+    } else {
+      source = Windows1252ToUtf8(body);
+      body = source;
+    }
+    held = body.size();
+
+    const std::size_t firstEnd = body.find('\n');
+    crlf = firstEnd == std::string_view::npos || (firstEnd > 0 && body[firstEnd - 1] == '\r');
 
     std::size_t pos = 0;
-    while (pos < text.size()) {
-      std::size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
+    while (pos < body.size()) {
+      std::size_t end = body.find('\n', pos);
+      if (end == std::string_view::npos) end = body.size();
       std::size_t stop = end;
-      if (stop > pos && text[stop - 1] == '\r') --stop;
-      AddLine(std::string_view(text).substr(pos, stop - pos));
+      if (stop > pos && body[stop - 1] == '\r') --stop;
+      AddLine(body.substr(pos, stop - pos));
       pos = end + 1;
     }
   }
@@ -176,27 +287,45 @@ struct IniFile::Document {
   void AddLine(std::string_view text) {
     std::string_view name;
     if (ParseSectionLine(text, name)) {
-      Section section;
-      section.hasHeader = true;
-      section.header = std::string(text);
-      index.emplace(Lower(name), sections.size());
-      sections.push_back(std::move(section));
+      AddSection(text, name);
       return;
     }
     Section& current = sections.back();
     Line line;
-    line.text = std::string(text);
+    line.text = text;
     // Keys before the first section cannot be reached; they are kept as text.
     if (current.hasHeader && ParseKeyLine(line)) {
-      current.AddKey(std::move(line), true);
+      const std::uint64_t hash = NameHash(line.key);
+      if (current.FindKey(line.key, hash) == NameTable::kNone) {
+        current.keys.Insert(hash, current.lines.size());
+      }
+      current.lines.push_back(line);
+      current.keyEnd = current.lines.size();
     } else {
-      current.tail.push_back(std::move(line.text));
+      current.lines.push_back(line);
     }
   }
 
+  Section& AddSection(std::string_view header, std::string_view name) {
+    const std::uint64_t hash = NameHash(name);
+    if (FindSection(name, hash) == NameTable::kNone) index.Insert(hash, sections.size());
+    Section& section = sections.emplace_back();
+    section.lines = std::exchange(freeLines, {});
+    section.keys = std::exchange(freeKeys, {});
+    section.hasHeader = true;
+    section.header = header;
+    section.name = name;
+    return section;
+  }
+
+  std::size_t FindSection(std::string_view name, std::uint64_t hash) const {
+    return index.Find(name, hash, [this](std::size_t i) { return sections[i].name; });
+  }
+
   const Section* Find(std::string_view name) const {
-    const auto it = index.find(Lower(Trim(name)));
-    return it == index.end() ? nullptr : &sections[it->second];
+    const std::string_view trimmed = Trim(name);
+    const std::size_t i = FindSection(trimmed, NameHash(trimmed));
+    return i == NameTable::kNone ? nullptr : &sections[i];
   }
   Section* Find(std::string_view name) {
     return const_cast<Section*>(std::as_const(*this).Find(name));
@@ -205,34 +334,119 @@ struct IniFile::Document {
   const Line* FindKey(std::string_view section, std::string_view key) const {
     const Section* s = Find(section);
     if (s == nullptr) return nullptr;
-    const auto it = s->keys.find(Lower(Trim(key)));
-    return it == s->keys.end() ? nullptr : &s->lines[it->second];
+    const std::string_view trimmed = Trim(key);
+    const std::size_t i = s->FindKey(trimmed, NameHash(trimmed));
+    return i == NameTable::kNone ? nullptr : &s->lines[i];
   }
 
-  std::string Serialize() const {
+  // Room for `size` bytes of new text.
+  char* Allocate(std::size_t size) {
+    held += size;
+    if (size > spareLeft) {
+      // A long line gets a block of its own rather than wasting the rest of one.
+      if (size > kBlock / 4) {
+        blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+        return blocks.back().bytes.get();
+      }
+      if (freeBlocks.empty()) {
+        blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(kBlock), kBlock});
+      } else {
+        blocks.push_back(Block{std::move(freeBlocks.back()), kBlock});
+        freeBlocks.pop_back();
+      }
+      spare = blocks.back().bytes.get();
+      spareLeft = kBlock;
+    }
+    char* out = spare;
+    spare += size;
+    spareLeft -= size;
+    return out;
+  }
+
+  void Drop(Section& s) {
+    dropped += s.header.size();
+    for (const Line& l : s.lines) dropped += l.text.size();
+    if (s.lines.capacity() > freeLines.capacity()) {
+      s.lines.clear();
+      freeLines = std::move(s.lines);
+      freeKeys = std::move(s.keys);
+      freeKeys.Reset();
+    }
+  }
+
+  void RebuildIndex() {
+    index.Clear();
+    for (std::size_t i = 1; i < sections.size(); ++i) {
+      const std::uint64_t hash = NameHash(sections[i].name);
+      if (FindSection(sections[i].name, hash) == NameTable::kNone) index.Insert(hash, i);
+    }
+  }
+
+  void CollectIfMostlyDropped() {
+    if (dropped < (1 << 16) || dropped * 2 < held) return;
+    std::size_t live = 0;
+    for (const Section& s : sections) {
+      live += s.header.size();
+      for (const Line& l : s.lines) live += l.text.size();
+    }
+    auto block = std::make_unique_for_overwrite<char[]>(live == 0 ? 1 : live);
+    char* to = block.get();
+    const auto relocate = [&to](std::string_view& text) {
+      if (!text.empty()) std::memcpy(to, text.data(), text.size());
+      const std::string_view moved(to, text.size());
+      to += text.size();
+      return std::exchange(text, moved);
+    };
+    // The same part of a text after the text has been relocated.
+    const auto rebase = [](std::string_view part, std::string_view before,
+                           std::string_view after) {
+      if (part.empty()) return part;
+      return after.substr(static_cast<std::size_t>(part.data() - before.data()), part.size());
+    };
+    for (Section& s : sections) {
+      const std::string_view oldHeader = relocate(s.header);
+      s.name = rebase(s.name, oldHeader, s.header);
+      for (Line& l : s.lines) {
+        const std::string_view oldText = relocate(l.text);
+        l.key = rebase(l.key, oldText, l.text);
+        l.value = rebase(l.value, oldText, l.text);
+      }
+    }
+    source = std::string();
+    // Blocks are kept for the text still to come, as many as held the
+    // dropped text.
+    for (Block& b : blocks) {
+      if (b.size == kBlock && (freeBlocks.size() + 1) * kBlock <= dropped) {
+        freeBlocks.push_back(std::move(b.bytes));
+      }
+    }
+    blocks.clear();
+    blocks.push_back(Block{std::move(block), live});
+    spare = nullptr;
+    spareLeft = 0;
+    held = live;
+    dropped = 0;
+  }
+
+  // Into `written`, which keeps its room for the next commit.
+  std::string_view Serialize() {
     const std::string_view eol = crlf ? "\r\n" : "\n";
     std::size_t size = kBom.size();
     for (const Section& s : sections) {
-      if (s.erased) continue;
-      size += s.header.size() + eol.size();
+      if (s.hasHeader) size += s.header.size() + eol.size();
       for (const Line& l : s.lines) size += l.text.size() + eol.size();
-      for (const std::string& t : s.tail) size += t.size() + eol.size();
     }
-    std::string out;
+    std::string& out = written;
+    out.clear();
     out.reserve(size);
     if (bom) out += kBom;
     for (const Section& s : sections) {
-      if (s.erased) continue;
       if (s.hasHeader) {
         out += s.header;
         out += eol;
       }
       for (const Line& l : s.lines) {
         out += l.text;
-        out += eol;
-      }
-      for (const std::string& t : s.tail) {
-        out += t;
         out += eol;
       }
     }
@@ -250,7 +464,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)), doc_(std::make_uniq
       // Reading such a file as empty would let the next save wipe it.
       throw SettingsError(ErrnoText(err));
     case ReadResult::kOk:
-      doc_->Parse(bytes);
+      doc_->Parse(std::move(bytes));
       return;
   }
 }
@@ -262,15 +476,15 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
   const Line* line = doc_->FindKey(section, key);
-  if (line == nullptr || line->valueLen == 0) return std::string(fallback);
-  return std::string(line->Value());
+  if (line == nullptr || line->value.empty()) return std::string(fallback);
+  return std::string(line->value);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t fallback) const {
   const Line* line = doc_->FindKey(section, key);
-  if (line == nullptr || line->valueLen == 0) return fallback;
-  const std::string_view v = line->Value();
+  if (line == nullptr || line->value.empty()) return fallback;
+  const std::string_view v = line->value;
   std::size_t i = 0;
   const bool negative = v[0] == '-';
   if (negative) ++i;
@@ -291,56 +505,76 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const std::string_view keyName = Trim(key);
   // Names that the reader would split differently are refused rather than
   // written into a file that then reads back wrong.
-  if (sectionName.find_first_of("]\r\n") != std::string_view::npos) return false;
-  if (keyName.empty() || keyName.find_first_of("=\r\n") != std::string_view::npos ||
-      keyName.front() == ';' || keyName.front() == '[') {
+  if (HasBreakOr(sectionName, ']')) return false;
+  if (keyName.empty() || HasBreakOr(keyName, '=') || keyName.front() == ';' ||
+      keyName.front() == '[') {
     return false;
   }
 
-  Document::Section* s = doc_->Find(sectionName);
-  if (s == nullptr) {
-    Document::Section fresh;
-    fresh.hasHeader = true;
-    fresh.header = "[" + std::string(sectionName) + "]";
-    doc_->index.emplace(Lower(sectionName), doc_->sections.size());
-    doc_->sections.push_back(std::move(fresh));
-    s = &doc_->sections.back();
+  Document& doc = *doc_;
+  const std::uint64_t sectionHash = NameHash(sectionName);
+  std::size_t sectionAt = doc.FindSection(sectionName, sectionHash);
+  if (sectionAt == NameTable::kNone) {
+    const std::size_t size = sectionName.size() + 2;
+    char* header = doc.Allocate(size);
+    header[0] = '[';
+    if (!sectionName.empty()) std::memcpy(header + 1, sectionName.data(), sectionName.size());
+    header[size - 1] = ']';
+    const std::string_view text(header, size);
+    sectionAt = doc.sections.size();
+    doc.AddSection(text, text.substr(1, sectionName.size()));
   }
+  Document::Section& s = doc.sections[sectionAt];
 
-  Line line;
-  const auto existing = s->keys.find(Lower(keyName));
+  const std::uint64_t keyHash = NameHash(keyName);
+  const std::size_t existing = s.FindKey(keyName, keyHash);
   // An existing key keeps the spelling the file gave it.
-  line.text = existing != s->keys.end() ? std::string(s->lines[existing->second].Key())
-                                        : std::string(keyName);
-  line.text += '=';
-  const std::size_t valueStart = line.text.size();
-  line.text += value;
-  for (std::size_t i = valueStart; i < line.text.size(); ++i) {
-    if (line.text[i] == '\r' || line.text[i] == '\n') line.text[i] = ' ';
+  const std::string_view spelling = existing != NameTable::kNone ? s.lines[existing].key : keyName;
+  const std::size_t size = spelling.size() + 1 + value.size();
+  char* text = doc.Allocate(size);
+  std::memcpy(text, spelling.data(), spelling.size());
+  text[spelling.size()] = '=';
+  char* valueText = text + spelling.size() + 1;
+  if (!value.empty()) std::memcpy(valueText, value.data(), value.size());
+  if (HasLineBreak(value)) {
+    for (char* c = valueText; c != text + size; ++c) {
+      if (*c == '\r' || *c == '\n') *c = ' ';
+    }
   }
+  Line line;
+  line.text = std::string_view(text, size);
   ParseKeyLine(line);
-  if (existing != s->keys.end()) {
-    s->lines[existing->second] = std::move(line);
+
+  if (existing != NameTable::kNone) {
+    doc.dropped += s.lines[existing].text.size();
+    s.lines[existing] = line;
+    doc.CollectIfMostlyDropped();
   } else {
-    s->AddKey(std::move(line), false);
+    s.keys.Insert(keyHash, s.keyEnd);
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.keyEnd), line);
+    ++s.keyEnd;
   }
   return true;
 }
 
 bool IniFile::EraseSection(std::string_view section) {
-  const std::string name = Lower(Trim(section));
-  if (doc_->index.erase(name) == 0) return true;
+  const std::string_view name = Trim(section);
+  Document& doc = *doc_;
+  if (doc.FindSection(name, NameHash(name)) == NameTable::kNone) return true;
   // Every section of that name goes, so that no older copy resurfaces.
-  for (Document::Section& s : doc_->sections) {
-    if (s.erased || !s.hasHeader) continue;
-    std::string_view header;
-    if (ParseSectionLine(s.header, header) && Lower(header) == name) {
-      s.erased = true;
-      s.lines = {};
-      s.tail = {};
-      s.keys = {};
+  auto& sections = doc.sections;
+  std::size_t kept = 1;
+  for (std::size_t i = 1; i < sections.size(); ++i) {
+    if (SameName(sections[i].name, name)) {
+      doc.Drop(sections[i]);
+    } else {
+      if (kept != i) sections[kept] = std::move(sections[i]);
+      ++kept;
     }
   }
+  sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(kept), sections.end());
+  doc.RebuildIndex();
+  doc.CollectIfMostlyDropped();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "model/TextEncoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace alertwell {
 
@@ -37,6 +38,14 @@ bool IsValidUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+    // Settings files are nearly all ASCII: skip it eight bytes at a time.
+    while (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i == n) break;
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;

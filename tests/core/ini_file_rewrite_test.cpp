@@ -1,0 +1,123 @@
+// Repeated saves into one IniFile: the text of erased and overwritten lines is
+// reclaimed and its memory reused, which must never disturb the lines kept.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "model/IniFile.h"
+#include "model/TextEncoding.h"
+
+namespace alertwell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniFileRewriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "ini_rewrite.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/Alertwell.ini";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+  std::string Get() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  std::string dir_;
+  std::string path_;
+};
+
+TEST_F(IniFileRewriteTest, RepeatedSavesKeepEveryOtherLineAndReadBackTheLatestValues) {
+  Put(
+      "; heading\r\norphan=1\r\n"
+      "[Settings 32]\r\n  UseVar = 1 \r\n; about the window\r\n\r\n"
+      "[Templates]\r\nTemplateCount=0\r\n"
+      "[Window]\r\nLeft=10\r\n; end\r\n");
+  IniFile ini(path_);
+  std::string left;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const std::string entry(120, static_cast<char>('a' + round));
+    ASSERT_TRUE(ini.EraseSection("TEMPLATES"));
+    for (int i = 0; i < 1000; ++i) {
+      ASSERT_TRUE(ini.WriteString("Templates", "Template" + std::to_string(i), entry));
+    }
+    ASSERT_TRUE(ini.WriteString("templates", "TemplateCount", "1000"));
+    ASSERT_TRUE(ini.WriteString("settings 32", "usevar", std::to_string(round)));
+    ASSERT_TRUE(ini.WriteString("Settings 32", "NewKey", "v" + std::to_string(round)));
+    // Overwriting one key again and again drops text as well.
+    for (int n = 0; n < 200; ++n) {
+      left = std::to_string(n) + std::string(400, 'x');
+      ASSERT_TRUE(ini.WriteString("window", "LEFT", left));
+    }
+    EXPECT_EQ(ini.ReadString("Templates", "template0", ""), entry);
+    EXPECT_EQ(ini.ReadString("Templates", "Template999", ""), entry);
+    EXPECT_EQ(ini.ReadString("Templates", "Template1000", "none"), "none");
+    EXPECT_EQ(ini.ReadInteger("Settings 32", "UseVar", -1), round);
+    EXPECT_EQ(ini.ReadString("Window", "Left", ""), left);
+    EXPECT_EQ(ini.ReadString("", "orphan", "unreachable"), "unreachable");
+  }
+  ASSERT_TRUE(ini.Commit());
+
+  std::string expected =
+      "; heading\r\norphan=1\r\n"
+      "[Settings 32]\r\nUseVar=3\r\nNewKey=v3\r\n; about the window\r\n\r\n"
+      "[Window]\r\nLeft=" + left + "\r\n; end\r\n[Templates]\r\n";
+  for (int i = 0; i < 1000; ++i) {
+    expected += "Template" + std::to_string(i) + "=" + std::string(120, 'd') + "\r\n";
+  }
+  expected += "TemplateCount=1000\r\n";
+  EXPECT_EQ(Get(), expected);
+}
+
+TEST_F(IniFileRewriteTest, ADecodedWindows1252FileSurvivesRepeatedSaves) {
+  Put("[S]\r\ncafe=Caf\xE9\r\n[Big]\r\n");
+  IniFile ini(path_);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(ini.EraseSection("Big"));
+    for (int i = 0; i < 2000; ++i) {
+      ASSERT_TRUE(ini.WriteString("Big", "k" + std::to_string(i), std::string(60, 'z')));
+    }
+  }
+  EXPECT_EQ(ini.ReadString("S", "cafe", ""), "Caf\u00e9");
+  ASSERT_TRUE(ini.Commit());
+  const std::string written = Get();
+  EXPECT_EQ(written.rfind("[S]\r\ncafe=Caf\u00e9\r\n[Big]\r\nk0=", 0), 0u);
+}
+
+// Long ASCII runs are checked several bytes at a time; a sequence that is
+// not plain ASCII must be judged the same wherever it falls in such a run.
+TEST(TextEncodingTest, Utf8ValidationSeesEverySequenceInLongAsciiRuns) {
+  struct Case {
+    std::string sequence;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", true},     {"\xF0\x9F\x98\x80", true}, {"\x80", false},
+      {"\xE2\x82", false},    {"\xED\xA0\x80", false},    {"\xE9", false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t before = 0; before < 18; ++before) {
+      for (const std::size_t after : {std::size_t{0}, std::size_t{3}, std::size_t{11}}) {
+        const std::string text = std::string(before, 'a') + c.sequence + std::string(after, 'b');
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_EQ(IsValidUtf8(text), c.valid);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace alertwell
