@@ -117,6 +117,15 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   chkLongDate_ = new QCheckBox(QStringLiteral("&Long date format"), this);
   chkLongDate_->setObjectName(QStringLiteral("chkLongDate"));
   chkLongDate_->setGeometry(TwipsRect(2790, 2670, 1785, 270));
+  // A wider desktop font may need more room; there is some before OK.
+  const QSize need = chkLongDate_->sizeHint();
+  if (need.width() > chkLongDate_->width() || need.height() > chkLongDate_->height()) {
+    QRect r = chkLongDate_->geometry();
+    r.setWidth(std::min(std::max(need.width(), r.width()), Px(6105) - 4 - r.left()));
+    const int grow = std::max(0, need.height() - r.height());
+    r.adjust(0, -(grow / 2), 0, grow - grow / 2);
+    chkLongDate_->setGeometry(r);
+  }
 
   butOK_ = new QPushButton(QStringLiteral("&OK"), this);
   butOK_->setObjectName(QStringLiteral("butOK"));

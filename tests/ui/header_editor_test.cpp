@@ -242,6 +242,8 @@ class HeaderEditorTest : public QObject {
       at = at->nextInFocusChain();
     } while (at != text());
     QCOMPARE(chain, expected);
+    QCheckBox* longDate = w<QCheckBox>("chkLongDate");
+    QVERIFY(longDate->sizeHint().width() <= longDate->width());  // caption not cut
     QTest::keyClicks(text(), "a");
     QTest::keyClick(text(), Qt::Key_Return);
     QTest::keyClicks(text(), "b");
