@@ -527,8 +527,14 @@ void MainWindow::InsertLineBreakMarker() {
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
-    // ResizeHandler: a minimized window that is on top goes back into the band.
-    if (isMinimized() && ctx_.settings.AlwaysOnTop != 0) SetTopmost(true);
+    // ResizeHandler: a window that is on top goes back into the band after
+    // it has been minimized. The request activates the window, and the
+    // window manager answers an activation by restoring it, so it is made
+    // when the window comes back rather than while it is minimized (the
+    // band itself survives the minimizing).
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool wasMinimized = change->oldState().testFlag(Qt::WindowMinimized);
+    if (wasMinimized && !isMinimized() && ctx_.settings.AlwaysOnTop != 0) SetTopmost(true);
   } else if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow() && focusWidget() == nullptr) cmbTemplate_->setFocus();
   }

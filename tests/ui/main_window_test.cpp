@@ -437,7 +437,7 @@ class MainWindowTest : public QObject {
     QVERIFY(h.templates()->hasFocus());
     // Deleted templates are gone from the file at the end.
     QVERIFY(h.Close());
-    QCOMPARE(h.ReadIni().contains("beta|"), answer != IdYes);
+    QVERIFY2(h.ReadIni().contains("=beta|") == (answer != IdYes), h.ReadIni().constData());
   }
 
   void deleteWithANewDesignLoadsTheFirstTemplateUnasked() {
@@ -574,18 +574,22 @@ class MainWindowTest : public QObject {
     QVERIFY(h.ctx.settings.AlwaysOnTop != 0);
   }
 
-  void minimizingWhileOnTopAsksForTheBandAgain() {
+  void aMinimizedWindowOnTopGoesBackIntoTheBand() {
     MainWindowHarness h;
     QVERIFY(h.Start());  // on top by default
     h.topmost.clear();
+    // Not while minimized: the request would restore the window at once.
     h.window->showMinimized();
+    QVERIFY(h.window->isMinimized());
+    QVERIFY(h.topmost.empty());
+    h.window->showNormal();
     QCOMPARE(h.topmost.size(), std::size_t{1});
     QVERIFY(h.topmost[0].second);
 
-    h.window->showNormal();
     h.ClickPicture("butOnTop");  // off
     h.topmost.clear();
     h.window->showMinimized();
+    h.window->showNormal();
     QVERIFY(h.topmost.empty());
   }
 
