@@ -11,18 +11,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <qdrawutil.h>
+
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "model/GeneratorSettings.h"
 #include "model/MessageService.h"
@@ -66,10 +67,11 @@ int ScaledPx(int twips, double scale) {
   return Px(static_cast<int>(std::lround(twips * scale)));
 }
 
-QRect ToPixels(const DesignRect& d, double sx, double sy) {
+// Pixels for a design place, stretched across by `sx`.
+QRect ToPixels(const DesignRect& d, double sx) {
   const int left = d.onPage ? d.left - kPageFrameTwips : d.left;
   const int top = d.onPage ? d.top - kTabRowTwips : d.top;
-  return QRect(ScaledPx(left, sx), ScaledPx(top, sy), ScaledPx(d.width, sx), ScaledPx(d.height, sy));
+  return QRect(ScaledPx(left, sx), Px(top), ScaledPx(d.width, sx), Px(d.height));
 }
 
 const char* const kNoticeText =
@@ -339,9 +341,9 @@ void ConfigDialog::buildControls() {
   double sx = 1.0;
   for (const auto& [widget, rect] : design)
     if (hasCaption(widget))
-      sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(rect, 1.0, 1.0).width());
+      sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(rect, 1.0).width());
   for (const auto& [widget, rect] : design) {
-    QRect px = ToPixels(rect, sx, 1.0);
+    QRect px = ToPixels(rect, sx);
     const int need = widget->sizeHint().height();
     if (hasCaption(widget) && need > px.height()) {
       const int grow = need - px.height();
@@ -353,7 +355,7 @@ void ConfigDialog::buildControls() {
   setFixedSize(ScaledPx(6285, sx), Px(4305));
 
   logo->setPixmap(QIcon(QStringLiteral(":/config/logo.svg"))
-                      .pixmap(ToPixels(D(0, 0, 2850, 570), 1.0, 1.0).size(), devicePixelRatioF()));
+                      .pixmap(ToPixels(D(0, 0, 2850, 570), 1.0).size(), devicePixelRatioF()));
   logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
