@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 namespace alertwell {
@@ -63,6 +64,14 @@ int QtMessageService::Show(const std::string& text, int style, const std::string
   box.setTextFormat(Qt::PlainText);
   box.setText(DisplayText(text));
   box.setIcon(IconOf(style));
+  // Wide enough for its title, which the window manager would cut short
+  // on a narrow box.
+  // (Title bars use a bold font and carry an icon and three buttons.)
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 110;
+  box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }")
+                        .arg(std::min(titleWidth - 60, 420)));
 
   const std::vector<BoxButton> buttons = ButtonsOf(style & 0x0F);
   std::vector<std::pair<QAbstractButton*, int>> answers;
