@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <functional>
 
@@ -119,6 +120,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.window->font().pointSizeF(), 8.25);
     QCOMPARE(h.text("txtMessage")->accessibleName(), QStringLiteral("Message"));
     QCOMPARE(h.text("txtCaption")->accessibleName(), QStringLiteral("Caption"));
+  }
+
+  void noCaptionIsClippedAtTheDesktopFont() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+    for (QPushButton* b : h.window->findChildren<QPushButton*>()) {
+      const int need = b->fontMetrics().horizontalAdvance(plain(b->text())) + 8;
+      QVERIFY2(need <= b->width(), qPrintable(b->objectName()));
+    }
+    for (QLabel* l : h.window->findChildren<QLabel*>()) {
+      QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->objectName()));
+      QVERIFY2(l->fontMetrics().height() <= l->height(), qPrintable(l->objectName()));
+    }
+    QComboBox* sets = h.combo("cmbButtons");
+    QStyleOptionComboBox option;
+    option.initFrom(sets);
+    const QRect field =
+        sets->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, sets);
+    for (int i = 0; i < sets->count(); ++i) {
+      QVERIFY2(sets->fontMetrics().horizontalAdvance(sets->itemText(i)) <= field.width(),
+               qPrintable(sets->itemText(i)));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{sets, h.templates(), h.text("txtMessage")}) {
+      QVERIFY2(w->fontMetrics().height() + 4 <= w->height(), qPrintable(w->objectName()));
+    }
   }
 
   void tabFollowsTheDesignedOrder() {
@@ -543,6 +570,13 @@ class MainWindowTest : public QObject {
     for (const char* name : seven) QVERIFY2(!h.window->findChild<QWidget*>(name)->isEnabled(), name);
     QVERIFY(h.button("butTest")->isEnabled());
     QVERIFY(h.templates()->isEnabled());
+    // The keys of the hidden buttons do nothing: no Save, no New question.
+    h.ClickPicture("butIcon0");
+    QTest::keyClick(h.window.get(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(h.window.get(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(h.templates()->count(), 0);
+    QVERIFY(h.messages.boxes.empty());
+    h.ClickPicture("butIcon0");
     h.ClickPicture("butTemplate");
     QCOMPARE(h.window->size(), QSize(Px(3600), Px(3486)));
     for (const char* name : seven) QVERIFY2(h.window->findChild<QWidget*>(name)->isEnabled(), name);
