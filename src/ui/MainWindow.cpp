@@ -116,7 +116,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
   InitAlertwellResources();
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
 
-  setObjectName(QStringLiteral("frmMain"));
+  setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(QIcon(QStringLiteral(":/alertwell/alertwell.svg")));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -113,6 +113,7 @@ class MainWindowTest : public QObject {
     MainWindowHarness h;
     QVERIFY(h.Start());
     QCOMPARE(h.window->windowTitle(), QStringLiteral("Alertwell"));
+    QCOMPARE(h.window->objectName(), QStringLiteral("Alertwell"));
     QCOMPARE(h.window->size(), QSize(Px(3600), Px(3486)));
     QCOMPARE(h.window->minimumSize(), h.window->maximumSize());
     QVERIFY(!(h.window->windowFlags() & Qt::WindowMaximizeButtonHint));
