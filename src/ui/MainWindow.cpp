@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -621,29 +622,33 @@ int MainWindow::Count() const { return cmbTemplate_->count(); }
 
 int MainWindow::SortedPosition(const QString& name) const {
   // Behind every entry that sorts equal, so equal names keep their order.
-  int low = 0;
-  int high = cmbTemplate_->count();
-  while (low < high) {
-    const int mid = low + (high - low) / 2;
-    if (collator_.compare(name, cmbTemplate_->itemText(mid)) < 0) high = mid;
-    else low = mid + 1;
-  }
-  return low;
+  const auto behind = std::upper_bound(
+      names_.begin(), names_.end(), name,
+      [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
+  return static_cast<int>(behind - names_.begin());
 }
 
 void MainWindow::RestoreListState(const QString& editText) {
+  // The list picks an entry and takes its text when its first entry
+  // arrives, and another when the picked one goes.
+  const int selected = SelectedPosition();
+  if (cmbTemplate_->currentIndex() == selected && cmbTemplate_->lineEdit()->text() == editText) {
+    return;
+  }
   const QSignalBlocker block(cmbTemplate_);
-  cmbTemplate_->setCurrentIndex(SelectedPosition());
+  cmbTemplate_->setCurrentIndex(selected);
   cmbTemplate_->lineEdit()->setText(editText);
 }
 
 void MainWindow::AddEntry(const std::string& name, int slot) {
   const QString text = Q(name);
   const QString editText = cmbTemplate_->lineEdit()->text();
+  const int position = SortedPosition(text);
   {
     const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->insertItem(SortedPosition(text), text, slot);
+    cmbTemplate_->insertItem(position, text, slot);
   }
+  names_.insert(names_.begin() + position, text);
   RestoreListState(editText);
 }
 
@@ -655,6 +660,7 @@ void MainWindow::RemoveEntryAt(int position) {
     const QSignalBlocker block(cmbTemplate_);
     cmbTemplate_->removeItem(position);
   }
+  names_.erase(names_.begin() + position);
   RestoreListState(editText);
 }
 
@@ -688,6 +694,7 @@ void MainWindow::Clear() {
     const QSignalBlocker block(cmbTemplate_);
     cmbTemplate_->clear();
   }
+  names_.clear();
   RestoreListState(editText);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/GeneratorSettings.h"
 #include "model/TemplateCommands.h"
@@ -115,6 +116,7 @@ class MainWindow : public QWidget,
   std::unique_ptr<DeliveryHost> deliveryHost_;
   std::unique_ptr<DeliveryCommands> delivery_;
   QCollator collator_;
+  std::vector<QString> names_;  // the entries' texts in list order, for the sorting
   int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;
