@@ -204,7 +204,7 @@ class StartupTest : public QObject {
     const std::string expected = "Cannot write to file " + h.iniPath().toStdString() +
                                  ". Check if the file is on read-only media and enable writing." +
                                  "\n\nError description: ";
-    QVERIFY2(box.text.rfind(expected, 0) == 0, box.text.c_str());
+    QCOMPARE(box.text, expected);  // a refused write has no description
     QCOMPARE(h.ReadIni(), kTwoTemplates);
   }
 
