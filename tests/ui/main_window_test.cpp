@@ -425,19 +425,29 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "gamma", "Omega"}));
   }
 
+  void saveAsOfTheLoadedNameAsksAndSavesInPlace_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("yes") << int(IdYes) << "Now titled";
+    QTest::newRow("no") << int(IdNo) << "";
+    QTest::newRow("cancel") << int(IdCancel) << "";
+  }
   void saveAsOfTheLoadedNameAsksAndSavesInPlace() {
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
     MainWindowHarness h;
     h.WriteIni(kTemplates);
     QVERIFY(h.Start());
     h.Pick(QStringLiteral("gamma"));
     QTest::keyClicks(h.text("txtCaption"), "Now titled");
-    h.messages.Script({IdYes});
+    h.messages.Script({answer});
     h.Click("butSaveAs");
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
     QCOMPARE(h.messages.boxes[0].style, 307);
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));
-    QCOMPARE(h.window->store().records[2].caption, std::string("Now titled"));
+    QCOMPARE(QString::fromStdString(h.window->store().records[2].caption), stored);
     QCOMPARE(h.window->store().records.size(), std::size_t{4});  // nothing added
+    QCOMPARE(h.window->store().IsChanged(), answer != IdYes);
   }
 
   void deleteAsksAndLoadsTheFirstTemplate_data() {
