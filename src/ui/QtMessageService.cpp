@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -52,27 +53,51 @@ QString DisplayText(const std::string& text) {
   return shown;
 }
 
+// A box wide enough for its title, which the window manager would cut short
+// on a narrow box. It grows before it first appears, so it never jumps, and
+// again whenever the box recomputes its size.
+class TitledMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+  bool event(QEvent* event) override {
+    const bool result = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest) WidenForTitle(false);
+    return result;
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    WidenForTitle(true);
+  }
+
+ private:
+  void WidenForTitle(bool recentre) {
+    // Title bars use a bold font and carry an icon and three buttons.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int need =
+        std::min(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 150, 600);
+    if (width() >= need) return;
+    const int grow = need - width();
+    setFixedWidth(need);
+    if (recentre) move(x() - grow / 2, y());
+  }
+};
+
 }  // namespace
 
 void QtMessageService::Beep() { QApplication::beep(); }
 
 int QtMessageService::Show(const std::string& text, int style, const std::string& title) {
   QWidget* owner = owner_ ? owner_() : QApplication::activeWindow();
-  QMessageBox box(owner);
+  TitledMessageBox box(owner);
   box.setWindowTitle(title.empty() ? QString::fromUtf8(kProgramTitle)
                                    : QString::fromStdString(title));
   box.setTextFormat(Qt::PlainText);
   box.setText(DisplayText(text));
   box.setIcon(IconOf(style));
-  // Wide enough for its title, which the window manager would cut short
-  // on a narrow box.
-  // (Title bars use a bold font and carry an icon and three buttons.)
-  QFont titleFont = box.font();
-  titleFont.setBold(true);
-  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 110;
-  box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }")
-                        .arg(std::min(titleWidth - 60, 420)));
-
   const std::vector<BoxButton> buttons = ButtonsOf(style & 0x0F);
   std::vector<std::pair<QAbstractButton*, int>> answers;
   for (const BoxButton& b : buttons) answers.emplace_back(box.addButton(b.button), b.answer);

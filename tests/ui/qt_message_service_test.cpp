@@ -24,6 +24,8 @@ struct Seen {
   Qt::TextFormat format = Qt::AutoText;
   Qt::WindowModality modality = Qt::NonModal;
   bool onTop = false;
+  int width = 0;
+  int titleWidth = 0;  // the title in the bold font of title bars
 };
 
 // Shows one box; `answer` acts on it (clicks a button or presses a key).
@@ -44,6 +46,10 @@ int ShowAndAnswer(const std::string& text, int style, const std::string& title, 
     seen.format = box->textFormat();
     seen.modality = box->windowModality();
     seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    seen.width = box->width();
+    QFont bold = box->font();
+    bold.setBold(true);
+    seen.titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
     answer(box);
   });
   QtMessageService service;
@@ -116,6 +122,13 @@ class QtMessageServiceTest : public QObject {
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.text, QStringLiteral("<b>bold</b>\nnext"));
     QCOMPARE(seen.title, QStringLiteral("Alertwell"));
+  }
+
+  void aShortTextGetsABoxWideEnoughForItsTitle() {
+    Seen seen;
+    ShowAndAnswer("ok", 64, "A caption that is much longer than the message", seen,
+                  Press(QMessageBox::Ok));
+    QVERIFY2(seen.width >= seen.titleWidth + 100, qPrintable(QString::number(seen.width)));
   }
 
   void escapeAnswersCancelOrTheLoneOK_data() {
