@@ -82,9 +82,10 @@ std::string UncommentText(std::string_view text) {
   return result;
 }
 
-std::string CopySoundPath(const std::string& programDir, const std::string& wavName) {
+std::string CopySoundPath(const std::string& programDir, const std::string& wavName,
+                          const std::string& shippedDir) {
   if (wavName.size() >= 2 && wavName[1] == ':') return wavName;
-  return FileInProgramDirectory(programDir, wavName);
+  return FindShippedFile(programDir, shippedDir, wavName);
 }
 
 DeliveryCommands::DeliveryCommands(GeneratorSettings& settings, WindowSystem& windows,
@@ -154,7 +155,7 @@ void DeliveryCommands::Warn(const char* text) {
 
 void DeliveryCommands::PlayCopySound() {
   try {
-    sound_.PlayAsync(CopySoundPath(programDir_, settings_.WavName));
+    sound_.PlayAsync(CopySoundPath(programDir_, settings_.WavName, shippedDir_));
   } catch (...) {
     // A missing file or a failed playback goes unnoticed.
   }

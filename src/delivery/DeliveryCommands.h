@@ -51,8 +51,11 @@ std::string CommentText(std::string_view text);
 std::string UncommentText(std::string_view text);
 
 // The sound file: `wavName` itself when it is absolute ("X:..." counts as
-// absolute everywhere), else in the program's directory.
-std::string CopySoundPath(const std::string& programDir, const std::string& wavName);
+// absolute everywhere), else in the program's directory; a relative name that
+// is not there is taken from `shippedDir` (the install's data folder), which
+// holds the sound the program ships.
+std::string CopySoundPath(const std::string& programDir, const std::string& wavName,
+                          const std::string& shippedDir = "");
 
 // Copy, Comment and Uncomment of the main window, and the copy sound.
 // The window springs its REM buttons back up itself; the commands act only on
@@ -75,6 +78,9 @@ class DeliveryCommands {
 
   // Plays the copy sound, whatever SoundOnCopy says; never fails visibly.
   void PlayCopySound();
+
+  // Where the shipped sound is looked for when the program's directory has none.
+  void SetShippedFilesFolder(std::string folder) { shippedDir_ = std::move(folder); }
 
   // Beep and the internal-error message.
   void ReportInternalError(int number, const std::string& description);
@@ -101,6 +107,7 @@ class DeliveryCommands {
   MessageService& messages_;
   DeliveryHost& host_;
   std::string programDir_;
+  std::string shippedDir_;
   DesignSource currentDesign_;
   Generator generate_;
 };

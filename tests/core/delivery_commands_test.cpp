@@ -1,6 +1,10 @@
 #include "delivery/DeliveryCommands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <algorithm>
 #include <new>
@@ -366,6 +370,21 @@ TEST_F(Delivery, CopySoundFileAndItsFailures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wav);
     EXPECT_EQ(CopySoundPath("/opt/aw", c.wav), c.path);
+  }
+  {
+    // The shipped sound plays until the user puts one of their own beside the settings.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("aw-sound-" + std::to_string(::getpid()));
+    fs::create_directories(root / "settings");
+    fs::create_directories(root / "share");
+    std::ofstream(root / "share" / "copy.wav") << "RIFF";
+    const std::string settingsDir = (root / "settings").string();
+    const std::string shareDir = (root / "share").string();
+    EXPECT_EQ(CopySoundPath(settingsDir, "copy.wav", shareDir), shareDir + "/copy.wav");
+    std::ofstream(root / "settings" / "copy.wav") << "RIFF";
+    EXPECT_EQ(CopySoundPath(settingsDir, "copy.wav", shareDir), settingsDir + "/copy.wav");
+    EXPECT_EQ(CopySoundPath(settingsDir, "other.wav", shareDir), settingsDir + "/other.wav");
+    fs::remove_all(root);
   }
   settings.DirectPaste = 0;
   settings.WavName = "d:ding.wav";
