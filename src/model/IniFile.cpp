@@ -541,9 +541,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
       if (*c == '\r' || *c == '\n') *c = ' ';
     }
   }
+  // The key needs no trimming: both spellings are trimmed already.
   Line line;
+  line.isKey = true;
   line.text = std::string_view(text, size);
-  ParseKeyLine(line);
+  line.key = line.text.substr(0, spelling.size());
+  line.value = Trim(line.text.substr(spelling.size() + 1));
 
   if (existing != NameTable::kNone) {
     doc.dropped += s.lines[existing].text.size();

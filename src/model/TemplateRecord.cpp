@@ -1,6 +1,7 @@
 #include "model/TemplateRecord.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 
 namespace alertwell {
@@ -66,6 +67,14 @@ char LatinCapitalSecondByte(unsigned char lead, unsigned char next) {
   return static_cast<char>(next + 0x20);
 }
 
+// Saving formats every template: digits go straight into the text, without
+// a temporary string per number.
+void AppendDecimal(std::string& out, long value) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 }  // namespace
 
 TemplateRecord EmptyDesign(std::string name) {
@@ -75,9 +84,15 @@ TemplateRecord EmptyDesign(std::string name) {
 }
 
 std::string TemplateKey(int number) {
-  std::string digits = std::to_string(number < 0 ? -static_cast<long>(number) : number);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return std::string("Template") + (number < 0 ? "-" : "") + digits;
+  const unsigned magnitude =
+      number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  std::string key = number < 0 ? "Template-" : "Template";
+  if (count < 3) key.append(3 - count, '0');
+  key.append(digits, count);
+  return key;
 }
 
 std::string FormatTemplateEntry(const TemplateRecord& record) {
@@ -91,7 +106,7 @@ std::string FormatTemplateEntry(const TemplateRecord& record) {
   for (const std::int16_t number :
        {record.iconIndex, record.buttonSet, record.defaultIndex, record.systemModal}) {
     entry += kSeparator;
-    entry += std::to_string(number);
+    AppendDecimal(entry, number);
   }
   return entry;
 }
