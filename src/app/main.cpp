@@ -113,6 +113,15 @@ std::string DataDir(const std::string& exeDir) {
   return (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string();
 }
 
+// The installed program keeps its settings in the configuration folder even
+// when it could write beside itself (run by root): a file there belongs to no
+// package and would stay behind when the package is removed.
+bool IsInstalledBinary(const std::string& exeDir) {
+  std::error_code error;
+  const std::string installed = ALERTWELL_INSTALL_BIN_DIR;
+  return !installed.empty() && std::filesystem::equivalent(exeDir, installed, error);
+}
+
 // Under Wayland the program needs X11 (the IDE under Wine, keystrokes, the
 // always-on-top state): use XWayland when it is there.
 void PreferX11() {
@@ -153,7 +162,8 @@ int main(int argc, char** argv) {
   }
 
   const std::string exeDir = ExecutableDir(argv[0]);
-  const std::string programDir = alertwell::ResolveProgramDirectory(options.dir, exeDir);
+  const std::string programDir = alertwell::ResolveProgramDirectory(
+      options.dir, IsInstalledBinary(exeDir) ? std::string() : exeDir);
   if (options.generate) {
     return alertwell::RunGenerateCommand(*options.generate, programDir, std::cout, std::cerr);
   }

@@ -275,8 +275,14 @@ void MainWindow::connectHandlers() {
     if (delivery_) delivery_->CopyCode();
   });
   connect(butNew_, &QPushButton::clicked, this, [this] { commands_.NewDesign(); });
-  connect(butSave_, &QPushButton::clicked, this, [this] { commands_.SaveTemplate(); });
-  connect(butSaveAs_, &QPushButton::clicked, this, [this] { commands_.SaveTemplateAs(); });
+  connect(butSave_, &QPushButton::clicked, this, [this] {
+    commands_.SaveTemplate();
+    MarkSavedEntrySelected();
+  });
+  connect(butSaveAs_, &QPushButton::clicked, this, [this] {
+    commands_.SaveTemplateAs();
+    MarkSavedEntrySelected();
+  });
   connect(butDelete_, &QPushButton::clicked, this, [this] { commands_.DeleteSelected(); });
 
   connect(butOnTop_, &PictureButton::clicked, this, [this](int) { ToggleAlwaysOnTop(); });
@@ -319,6 +325,7 @@ void MainWindow::makeDeliveryCommands() {
       ctx_.settings, *platform->windows, *platform->keys, *ctx_.clipboard, *platform->sound,
       *ctx_.messages, *deliveryHost_, ctx_.programDir,
       [this] { return CurrentDesign(*this); });
+  delivery_->SetShippedFilesFolder(ctx_.dataDir);
 }
 
 // ---- start-up and shut-down ----
@@ -667,6 +674,18 @@ void MainWindow::RemoveEntryAt(int position) {
 int MainWindow::SlotAt(int position) const {
   if (position < 0 || position >= cmbTemplate_->count()) return -1;
   return cmbTemplate_->itemData(position).toInt();
+}
+
+void MainWindow::MarkSavedEntrySelected() {
+  // The template just saved is the one on screen, so Delete acts on it
+  // rather than taking its no-entry-selected branch.
+  const int position = cmbTemplate_->findData(store_.currentIndex);
+  if (position < 0 || cmbTemplate_->itemText(position) != cmbTemplate_->lineEdit()->text().trimmed()) {
+    return;
+  }
+  selectedSlot_ = store_.currentIndex;
+  const QString editText = cmbTemplate_->lineEdit()->text();
+  RestoreListState(editText);
 }
 
 int MainWindow::SelectedPosition() const {

@@ -96,6 +96,7 @@ class MainWindow : public QWidget,
   void setFocusOrder();
   void connectHandlers();
   void makeDeliveryCommands();
+  void MarkSavedEntrySelected();
 
   enum class ReadOutcome { Read, Retry, GiveUp };
   ReadOutcome ReadSettingsFile(WindowPlacement& placement);

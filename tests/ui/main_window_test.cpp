@@ -520,6 +520,10 @@ class MainWindowTest : public QObject {
     h.messages.Script({IdYes});
     h.Click("butDelete");
     QVERIFY(h.Entries().contains(QStringLiteral("Alpha")));
+    // The template just saved is the one on screen: Delete removes it.
+    QCOMPARE(h.messages.boxes.back().text,
+             std::string("Are you sure you want to delete the template \"Zeta\" ?"));
+    QVERIFY(!h.Entries().contains(QStringLiteral("Zeta")));
   }
 
   void deleteOfTheOnlyTemplateEmptiesTheDesign() {
