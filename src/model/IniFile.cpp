@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,16 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 
 enum class ReadResult { kOk, kMissing, kFailed };
 
+// The size of a regular file; nothing for folders, devices and pipes.
+std::optional<std::size_t> RegularFileSize(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > (std::uintmax_t{1} << 32)) return std::nullopt;
+  return static_cast<std::size_t>(size);
+}
+
 ReadResult ReadFileBytes(const std::string& path, std::string& bytes, int& err) {
   bytes.clear();
   err = 0;
@@ -89,12 +101,23 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes, int& err) 
     err = errno;
     return (err == ENOENT || err == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
   }
-  char buffer[1 << 16];
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
-    bytes.append(buffer, got);
-    if (got < sizeof buffer) break;
+  // Read straight into a buffer of the file's size; the loop only runs on
+  // when the file grew meanwhile (or the size is not known).
+  if (std::optional<std::size_t> size = RegularFileSize(path); size && *size > 0) {
+    bytes.resize(*size);
   }
+  std::size_t have = std::fread(bytes.data(), 1, bytes.size(), f);
+  if (have == bytes.size()) {
+    char buffer[1 << 16];
+    for (;;) {
+      const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
+      bytes.resize(have);
+      bytes.append(buffer, got);
+      have += got;
+      if (got < sizeof buffer) break;
+    }
+  }
+  bytes.resize(have);
   // A folder opens on some systems and only fails on reading.
   const bool failed = std::ferror(f) != 0;
   if (failed) err = errno != 0 ? errno : EIO;
