@@ -1,9 +1,13 @@
 // alertwell: the program's entry point.
 #include <QApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -11,12 +15,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/GenerateCommand.h"
 #include "model/Paths.h"
 #include "platform/PlatformServices.h"
 #include "ui/AppContext.h"
+#include "ui/ConfigDialog.h"
+#include "ui/HeaderEditor.h"
 #include "ui/MainWindow.h"
 #include "ui/QtClipboard.h"
 #include "ui/QtMessageService.h"
@@ -147,6 +154,65 @@ void ExitWhenShownIfAsked() {
   });
 }
 
+// SIGTERM, SIGINT and SIGHUP (a session logout, kill, Ctrl+C) close the
+// window the way its close button does, so the settings are saved. The
+// handler only writes to a pipe; the event loop does the rest.
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void OnCloseSignal(int signal) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(signal);
+  const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+  static_cast<void>(written);
+  errno = saved;
+}
+
+// Modal boxes and dialogs go first, so that nothing is left to write after
+// the window has saved; a few tries, for boxes that refuse to close.
+void CloseOnSignal(alertwell::MainWindow& window, int triesLeft) {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && triesLeft > 0) {
+    modal->close();
+    QTimer::singleShot(20, &window, [&window, triesLeft] { CloseOnSignal(window, triesLeft - 1); });
+    return;
+  }
+  window.close();
+}
+
+void CloseWindowOnSignals(alertwell::MainWindow& window) {
+  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    unsigned char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    CloseOnSignal(window, 10);
+  });
+  struct sigaction action {};
+  action.sa_handler = OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Test-only: ALERTWELL_TEST_ACCEPT_DIALOG=config or header opens that dialog
+// once the window is up and presses its OK, so that a script can kill the
+// program while the dialog saves.
+void AcceptDialogIfAsked(alertwell::AppContext& ctx, alertwell::MainWindow& window) {
+  const char* which = std::getenv("ALERTWELL_TEST_ACCEPT_DIALOG");
+  if (which == nullptr) return;
+  const std::string_view name = which;
+  QTimer::singleShot(0, &window, [&ctx, &window, name] {
+    std::unique_ptr<QDialog> dialog;
+    if (name == "config") dialog = std::make_unique<alertwell::ConfigDialog>(ctx, &window);
+    if (name == "header") dialog = std::make_unique<alertwell::HeaderEditor>(ctx, &window);
+    if (!dialog) return;
+    dialog->show();
+    dialog->accept();
+    std::printf("dialog-accepted\n");
+    std::fflush(stdout);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,7 +271,9 @@ int main(int argc, char** argv) {
     if (active == nullptr && window.isVisible()) active = &window;
     return active;
   });
+  CloseWindowOnSignals(window);
   if (!window.Load()) return 0;
   ExitWhenShownIfAsked();
+  AcceptDialogIfAsked(ctx, window);
   return app.exec();
 }

@@ -20,6 +20,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -745,6 +746,33 @@ bool WriteAll(int fd, std::string_view content, int& err) {
   return true;
 }
 
+// Test-only: ALERTWELL_TEST_SLOW_SAVE_MS=N pauses N milliseconds halfway
+// through writing the new copy and again before it replaces the file, so
+// that a test can kill the program in the middle of a save.
+long TestSlowSaveMs() {
+  static const long ms = [] {
+    const char* value = std::getenv("ALERTWELL_TEST_SLOW_SAVE_MS");
+    return value != nullptr ? std::max(0L, std::strtol(value, nullptr, 10)) : 0L;
+  }();
+  return ms;
+}
+
+void TestSlowSavePause() {
+  const long ms = TestSlowSaveMs();
+  if (ms <= 0) return;
+  timespec left{ms / 1000, (ms % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+bool WriteContent(int fd, std::string_view content, int& err) {
+  if (TestSlowSaveMs() <= 0) return WriteAll(fd, content, err);
+  const std::size_t half = content.size() / 2;
+  if (!WriteAll(fd, content.substr(0, half), err)) return false;
+  TestSlowSavePause();
+  return WriteAll(fd, content.substr(half), err);
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -784,7 +812,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
   if (fd < 0) return Fail(error, ErrnoText(errno));
 
   int err = 0;
-  bool ok = WriteAll(fd, content, err);
+  bool ok = WriteContent(fd, content, err);
   if (ok && ::fsync(fd) != 0) {
     ok = false;
     err = errno;
@@ -802,6 +830,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
     ok = false;
     err = errno;
   }
+  if (ok) TestSlowSavePause();
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     err = errno;
