@@ -17,7 +17,8 @@ struct Reader {
     return b;
   }
   std::string Text() {
-    const std::size_t n = std::min<std::size_t>(rest.size(), static_cast<std::size_t>(Byte()));
+    const auto wanted = static_cast<std::size_t>(Byte());
+    const std::size_t n = std::min(rest.size(), wanted);
     std::string s(rest.substr(0, n));
     rest.remove_prefix(n);
     return s;
