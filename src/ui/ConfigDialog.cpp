@@ -28,6 +28,7 @@
 #include "model/GeneratorSettings.h"
 #include "model/MessageService.h"
 #include "ui/AppContext.h"
+#include "ui/DesignFont.h"
 #include "ui/HeaderEditor.h"
 #include "ui/Twips.h"
 #include "ui/WindowRoutines.h"
@@ -162,17 +163,13 @@ bool ToInt16Setting(const QString& text, std::int16_t& value) {
 }
 
 ConfigDialog::ConfigDialog(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, kFixedDialogFlags),
       ctx_(ctx) {
   InitConfigResources();
   setObjectName(QStringLiteral("frmConfig"));
   setWindowTitle(QStringLiteral("Configuration"));
   setModal(true);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  setFont(font);
+  setFont(DesignFont(true));
 
   buildControls();
   setFocusOrder();

@@ -18,6 +18,7 @@
 #include "model/TextEncoding.h"
 #include "ui/AppContext.h"
 #include "ui/CopyHeader.h"
+#include "ui/DesignFont.h"
 #include "ui/Twips.h"
 
 // The pictures live in a static library: make sure they are registered.
@@ -70,17 +71,13 @@ std::string ToCrLfBytes(QString text) {
 }  // namespace
 
 HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, kFixedDialogFlags),
       ctx_(ctx) {
   InitConfigResources();
   setObjectName(QStringLiteral("frmHeader"));
   setWindowTitle(QStringLiteral("Code header editor"));
   setModal(true);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPointSizeF(8.25);
-  font.setBold(false);
-  setFont(font);
+  setFont(DesignFont(false));
   setFixedSize(Px(8565), Px(3105));
 
   txtHeader_ = new QPlainTextEdit(this);
