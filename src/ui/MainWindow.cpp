@@ -1,8 +1,10 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCollatorSortKey>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "delivery/DeliveryCommands.h"
 #include "model/IniFile.h"
@@ -106,6 +109,83 @@ std::string BackupPathOf(const std::string& iniPath) {
 }
 
 }  // namespace
+
+// The template list's entries: a text and a slot each and nothing more, so
+// that thousands of them cost little and can be set in one go.
+class MainWindow::TemplateListModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  const std::vector<QString>& names() const { return names_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!Valid(index)) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return names_[row];
+    if (role == Qt::UserRole) return slotIds_[row];
+    return {};
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!Valid(index)) return false;
+    const auto row = static_cast<std::size_t>(index.row());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      names_[row] = value.toString();
+    } else if (role == Qt::UserRole) {
+      slotIds_[row] = value.toInt();
+    } else {
+      return false;
+    }
+    emit dataChanged(index, index, {role});
+    return true;
+  }
+
+  bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
+    if (parent.isValid() || row < 0 || row > rowCount() || count <= 0) return false;
+    beginInsertRows(parent, row, row + count - 1);
+    names_.insert(names_.begin() + row, static_cast<std::size_t>(count), QString());
+    slotIds_.insert(slotIds_.begin() + row, static_cast<std::size_t>(count), -1);
+    endInsertRows();
+    return true;
+  }
+
+  bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    names_.erase(names_.begin() + row, names_.begin() + row + count);
+    slotIds_.erase(slotIds_.begin() + row, slotIds_.begin() + row + count);
+    endRemoveRows();
+    return true;
+  }
+
+  // One entry with its text and slot, present when the list hears of it.
+  void Insert(int row, const QString& name, int slot) {
+    beginInsertRows(QModelIndex(), row, row);
+    names_.insert(names_.begin() + row, name);
+    slotIds_.insert(slotIds_.begin() + row, slot);
+    endInsertRows();
+  }
+
+  void Reset(std::vector<QString> names, std::vector<int> slotIds) {
+    beginResetModel();
+    names_ = std::move(names);
+    slotIds_ = std::move(slotIds);
+    endResetModel();
+  }
+
+ private:
+  bool Valid(const QModelIndex& index) const {
+    return index.isValid() && !index.parent().isValid() && index.column() == 0 &&
+           index.row() >= 0 && index.row() < rowCount();
+  }
+
+  std::vector<QString> names_;
+  std::vector<int> slotIds_;
+};
 
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent),
@@ -213,6 +293,8 @@ void MainWindow::buildControls() {
 
   cmbTemplate_ = new QComboBox(this);
   place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);
+  listModel_ = new TemplateListModel(cmbTemplate_);
+  cmbTemplate_->setModel(listModel_);
   cmbTemplate_->setEditable(true);
   cmbTemplate_->setInsertPolicy(QComboBox::NoInsert);
   cmbTemplate_->setCompleter(nullptr);
@@ -388,7 +470,14 @@ MainWindow::ReadOutcome MainWindow::ReadSettingsFile(WindowPlacement& placement)
   try {
     ctx_.iniPath = AddBackslash(ctx_.programDir) + "Alertwell.ini";
     const IniFile ini(ctx_.iniPath);
-    store_.LoadTemplates(ini);
+    bulkLoading_ = true;
+    try {
+      store_.LoadTemplates(ini);
+    } catch (...) {
+      FinishBulkLoad();
+      throw;
+    }
+    FinishBulkLoad();
     const IniFile vbIni(VbIniPath(WindowsDirectory()));
     GeneratorSettings fresh;
     placement = LoadSettings(ini, &vbIni, fresh);
@@ -629,10 +718,53 @@ int MainWindow::Count() const { return cmbTemplate_->count(); }
 
 int MainWindow::SortedPosition(const QString& name) const {
   // Behind every entry that sorts equal, so equal names keep their order.
+  const std::vector<QString>& names = listModel_->names();
   const auto behind = std::upper_bound(
-      names_.begin(), names_.end(), name,
+      names.begin(), names.end(), name,
       [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
-  return static_cast<int>(behind - names_.begin());
+  return static_cast<int>(behind - names.begin());
+}
+
+void MainWindow::FinishBulkLoad() {
+  bulkLoading_ = false;
+  std::vector<std::pair<QString, int>> entries = std::move(pending_);
+  pending_.clear();
+  if (entries.empty()) return;
+  if (Count() > 0) {
+    for (const auto& [name, slot] : entries) AddEntry(S(name), slot);
+    return;
+  }
+  // The order one AddEntry after another gives: sorted, equal names in the
+  // order they came. Sort keys make the comparisons cheap, except for the C
+  // locale, whose keys ignore the case insensitivity that its compare keeps.
+  std::vector<std::size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (collator_.locale().language() == QLocale::C) {
+    std::stable_sort(order.begin(), order.end(), [this, &entries](std::size_t a, std::size_t b) {
+      return collator_.compare(entries[a].first, entries[b].first) < 0;
+    });
+  } else {
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(entries.size());
+    for (const auto& entry : entries) keys.push_back(collator_.sortKey(entry.first));
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+      return keys[a].compare(keys[b]) < 0;
+    });
+  }
+  std::vector<QString> names;
+  std::vector<int> slotIds;
+  names.reserve(order.size());
+  slotIds.reserve(order.size());
+  for (std::size_t i : order) {
+    names.push_back(std::move(entries[i].first));
+    slotIds.push_back(entries[i].second);
+  }
+  const QString editText = cmbTemplate_->lineEdit()->text();
+  {
+    const QSignalBlocker block(cmbTemplate_);
+    listModel_->Reset(std::move(names), std::move(slotIds));
+  }
+  RestoreListState(editText);
 }
 
 void MainWindow::RestoreListState(const QString& editText) {
@@ -648,14 +780,17 @@ void MainWindow::RestoreListState(const QString& editText) {
 }
 
 void MainWindow::AddEntry(const std::string& name, int slot) {
+  if (bulkLoading_) {
+    pending_.emplace_back(Q(name), slot);
+    return;
+  }
   const QString text = Q(name);
   const QString editText = cmbTemplate_->lineEdit()->text();
   const int position = SortedPosition(text);
   {
     const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->insertItem(position, text, slot);
+    listModel_->Insert(position, text, slot);
   }
-  names_.insert(names_.begin() + position, text);
   RestoreListState(editText);
 }
 
@@ -667,7 +802,6 @@ void MainWindow::RemoveEntryAt(int position) {
     const QSignalBlocker block(cmbTemplate_);
     cmbTemplate_->removeItem(position);
   }
-  names_.erase(names_.begin() + position);
   RestoreListState(editText);
 }
 
@@ -713,7 +847,6 @@ void MainWindow::Clear() {
     const QSignalBlocker block(cmbTemplate_);
     cmbTemplate_->clear();
   }
-  names_.clear();
   RestoreListState(editText);
 }
 

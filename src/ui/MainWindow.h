@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/GeneratorSettings.h"
@@ -109,6 +110,9 @@ class MainWindow : public QWidget,
   // The list keeps its edit text and selection through changes of its entries.
   void RestoreListState(const QString& editText);
   int SortedPosition(const QString& name) const;
+  // While the settings are read the entries are gathered, then sorted and
+  // put into the list in one go.
+  void FinishBulkLoad();
 
   AppContext& ctx_;
   SingleInstance instance_;
@@ -117,7 +121,10 @@ class MainWindow : public QWidget,
   std::unique_ptr<DeliveryHost> deliveryHost_;
   std::unique_ptr<DeliveryCommands> delivery_;
   QCollator collator_;
-  std::vector<QString> names_;  // the entries' texts in list order, for the sorting
+  class TemplateListModel;
+  TemplateListModel* listModel_ = nullptr;  // the template list's entries, in list order
+  bool bulkLoading_ = false;
+  std::vector<std::pair<QString, int>> pending_;  // entries gathered while bulk loading
   int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;

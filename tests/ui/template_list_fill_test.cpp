@@ -1,0 +1,86 @@
+// The template list filled in one go at start-up must come out exactly as
+// adding the entries one by one would: same order, equal names in file
+// order, and the same slots behind them.
+#include <QTest>
+
+#include "MainWindowHarness.h"
+
+using alertwell::testing::MainWindowHarness;
+
+namespace {
+
+// Names that sort by more than their first letter: case, numbers as text,
+// accents, equal names in several spellings.
+const QStringList kNames = {
+    "Template 10", "template 2", "Zeta",  "beta", "Beta",  "BETA", "Template 1",
+    "émile",       "Emile",      "alpha", "beta", "zeta",  "Ärger", "Template 2",
+};
+
+QByteArray IniWith(const QStringList& names) {
+  QByteArray ini = "[Settings 32]\nAlwaysOnTop=0\n[Templates]\nTemplateCount=" +
+                   QByteArray::number(names.size()) + "\n";
+  for (int i = 0; i < names.size(); ++i) {
+    ini += "Template" + QByteArray::number(i).rightJustified(3, '0') + "=" + names[i].toUtf8() +
+           "|cap|msg|0|0|0|0\n";
+  }
+  return ini;
+}
+
+}  // namespace
+
+class TemplateListFillTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void loadedListMatchesEntriesAddedOneByOne_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("Swedish") << "sv_SE";  // Ä after Z
+  }
+
+  void loadedListMatchesEntriesAddedOneByOne() {
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    MainWindowHarness loaded;
+    loaded.WriteIni(IniWith(kNames));
+    QVERIFY(loaded.Start());
+
+    MainWindowHarness added;
+    added.WriteIni(IniWith({}));
+    QVERIFY(added.Start());
+    for (int slot = 0; slot < kNames.size(); ++slot) {
+      added.window->AddEntry(kNames[slot].toStdString(), slot);
+    }
+
+    QCOMPARE(loaded.Entries(), added.Entries());
+    for (int i = 0; i < kNames.size(); ++i) QCOMPARE(loaded.window->SlotAt(i), added.window->SlotAt(i));
+    // Equal names keep the order of the file.
+    const QStringList entries = loaded.Entries();
+    QVERIFY(entries.indexOf("beta") < entries.indexOf("Beta"));
+    QVERIFY(entries.indexOf("Beta") < entries.indexOf("BETA"));
+
+    // Loading selects nothing and leaves the edit field as it was.
+    QCOMPARE(loaded.window->SelectedPosition(), -1);
+    QCOMPARE(loaded.templates()->currentText(), added.templates()->currentText());
+    QLocale::setDefault(QLocale::c());
+  }
+
+  void entriesAddedAfterLoadingSortIntoTheFilledList() {
+    MainWindowHarness h;
+    h.WriteIni(IniWith(kNames));
+    QVERIFY(h.Start());
+    h.window->AddEntry("Beta", 99);
+    h.window->AddEntry("aardvark", 100);
+    QCOMPARE(h.Entries().first(), QStringLiteral("aardvark"));
+    // Behind every equal name already there: the file's second "beta" is
+    // slot 10, the last of them.
+    QCOMPARE(h.window->SlotAt(h.templates()->findData(10) + 1), 99);
+    h.window->RemoveEntryAt(0);
+    QCOMPARE(h.window->Count(), kNames.size() + 1);
+    QCOMPARE(h.templates()->findText("aardvark"), -1);
+  }
+};
+
+QTEST_MAIN(TemplateListFillTest)
+#include "template_list_fill_test.moc"
