@@ -35,23 +35,23 @@ bool WithWindowManager() {
   return wm != nullptr && std::string(wm) == "openbox";
 }
 
-struct WindowSpec {
+struct WindowDesc {
   std::optional<std::string> netName;  // _NET_WM_NAME, UTF8_STRING
   std::optional<std::string> wmName;   // WM_NAME, STRING
   Window transientFor = None;
   bool above = false;
   bool map = true;
 
-  WindowSpec Unmapped() const { auto s = *this; s.map = false; return s; }
-  WindowSpec OnTop() const { auto s = *this; s.above = true; return s; }
-  WindowSpec TransientFor(Window owner) const { auto s = *this; s.transientFor = owner; return s; }
-  WindowSpec WmName(std::string name) const { auto s = *this; s.wmName = std::move(name); return s; }
+  WindowDesc Unmapped() const { auto s = *this; s.map = false; return s; }
+  WindowDesc OnTop() const { auto s = *this; s.above = true; return s; }
+  WindowDesc TransientFor(Window owner) const { auto s = *this; s.transientFor = owner; return s; }
+  WindowDesc WmName(std::string name) const { auto s = *this; s.wmName = std::move(name); return s; }
 };
 
-WindowSpec Named(std::string title) {
-  WindowSpec spec;
-  spec.netName = std::move(title);
-  return spec;
+WindowDesc Named(std::string title) {
+  WindowDesc desc;
+  desc.netName = std::move(title);
+  return desc;
 }
 
 // The other programs on the desktop: windows made over a connection of their
@@ -67,29 +67,29 @@ class Desktop {
   Display* get() const { return d_; }
   Atom atom(const char* name) { return XInternAtom(d_, name, False); }
 
-  Window Make(const WindowSpec& spec) {
+  Window Make(const WindowDesc& desc) {
     const int offset = static_cast<int>(windows_.size()) * 30;
     Window w = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 50 + offset, 50 + offset, 240, 120, 0,
                                    0, WhitePixel(d_, DefaultScreen(d_)));
     windows_.push_back(w);
     XSelectInput(d_, w, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-    if (spec.netName) {
+    if (desc.netName) {
       XChangeProperty(d_, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(spec.netName->data()),
-                      static_cast<int>(spec.netName->size()));
+                      reinterpret_cast<const unsigned char*>(desc.netName->data()),
+                      static_cast<int>(desc.netName->size()));
     }
-    if (spec.wmName) {
+    if (desc.wmName) {
       XChangeProperty(d_, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(spec.wmName->data()),
-                      static_cast<int>(spec.wmName->size()));
+                      reinterpret_cast<const unsigned char*>(desc.wmName->data()),
+                      static_cast<int>(desc.wmName->size()));
     }
-    if (spec.transientFor != None) XSetTransientForHint(d_, w, spec.transientFor);
-    if (spec.above) {
+    if (desc.transientFor != None) XSetTransientForHint(d_, w, desc.transientFor);
+    if (desc.above) {
       long above = static_cast<long>(atom("_NET_WM_STATE_ABOVE"));
       XChangeProperty(d_, w, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(&above), 1);
     }
-    if (spec.map) Map(w);
+    if (desc.map) Map(w);
     XSync(d_, False);
     return w;
   }
@@ -278,21 +278,21 @@ TEST_F(X11Adapter, TheWalkStartsInTheCallersBand) {
 TEST_F(X11Adapter, TitlesInEveryEncodingAndNone) {
   struct Case {
     const char* name;
-    WindowSpec spec;
+    WindowDesc desc;
     std::string title;
   };
   const std::string longTitle = "AccountsReceivableReporting2 - Microsoft Visual Basic [design]";
   const Case cases[] = {
       {"_NET_WM_NAME wins", Named("Gr\xC3\xBC\xC3\x9F" "e").WmName("other"), "Gr\xC3\xBC\xC3\x9F" "e"},
-      {"WM_NAME is Latin-1", WindowSpec{}.WmName("Caf\xE9"), "Caf\xC3\xA9"},
+      {"WM_NAME is Latin-1", WindowDesc{}.WmName("Caf\xE9"), "Caf\xC3\xA9"},
       {"invalid UTF-8", Named("\xFF\xFE" "abc"), "\xEF\xBF\xBD\xEF\xBF\xBD" "abc"},
       {"whole long title", Named(longTitle), longTitle},
-      {"no title", WindowSpec{}, ""},
+      {"no title", WindowDesc{}, ""},
   };
   for (const Case& c : cases) {
-    WindowSpec spec = c.spec;
-    spec.map = false;
-    Window w = desktop.Make(spec);
+    WindowDesc desc = c.desc;
+    desc.map = false;
+    Window w = desktop.Make(desc);
     EXPECT_EQ(windows->Title(w), c.title) << c.name;
   }
 }
