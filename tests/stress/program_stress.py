@@ -130,11 +130,13 @@ def two_copies(program, rounds):
             if (after.st_ino, after.st_mtime_ns) != (before.st_ino, before.st_mtime_ns) or \
                     read(ini) != before_bytes:
                 fail(f"round {n}: settings written while the first copy still runs")
-            winner.send_signal(signal.SIGTERM)
-            if finish(winner, 20, "first copy after SIGTERM") != 0:
-                fail(f"round {n}: first copy exit {winner.returncode}")
+            # Each of the signals a session or a terminal sends closes it.
+            sent = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)[n % 3]
+            winner.send_signal(sent)
+            if finish(winner, 20, f"first copy after {sent.name}") != 0:
+                fail(f"round {n}: first copy exit {winner.returncode} after {sent.name}")
             if os.stat(ini).st_ino == before.st_ino:
-                fail(f"round {n}: the running copy did not save on SIGTERM")
+                fail(f"round {n}: the running copy did not save on {sent.name}")
             if len(log_lines(work)) != logged + 2:
                 fail(f"round {n}: unexpected boxes: {log_lines(work)[logged + 2:]}")
             check_loads(program, folder, env)
@@ -205,7 +207,7 @@ def kill_save(program, what, rounds, slow_ms):
         outcomes = {"old": 0, "new": 0, "mid-write": 0}
         for n in range(rounds):
             reset()
-            run(env, rng.uniform(0, window * 1.1))
+            run(env, rng.uniform(0, window * 1.5))
             got = read(target)
             if got == new:
                 outcomes["new"] += 1
