@@ -504,6 +504,11 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return std::string(line->value);
 }
 
+std::string_view IniFile::ReadView(std::string_view section, std::string_view key) const {
+  const Line* line = doc_->FindKey(section, key);
+  return line == nullptr ? std::string_view() : line->value;
+}
+
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t fallback) const {
   const Line* line = doc_->FindKey(section, key);

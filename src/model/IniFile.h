@@ -37,6 +37,10 @@ class IniFile {
   // The whole value; `fallback` when the key is absent or its value empty.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) const;
+  // The same value as a view into the text held in memory, valid until the
+  // next write; empty when the key is absent or its value empty. For reading
+  // many values without copying each.
+  std::string_view ReadView(std::string_view section, std::string_view key) const;
   // The decimal number at the start of the value (optional leading minus);
   // 0 when the value does not begin with one; `fallback` when the key is
   // absent or empty. Values beyond 32 bits saturate.

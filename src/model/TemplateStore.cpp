@@ -35,7 +35,7 @@ void TemplateStore::LoadTemplates(const IniFile& ini) {
   // missing one, not allocate for it.
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string key = TemplateKey(i);
-    const std::string entry = ini.ReadString(kTemplatesSection, key, "");
+    const std::string_view entry = ini.ReadView(kTemplatesSection, key);
     if (entry.empty()) throw TemplateFormatError(key + " is missing.");
     records.back() = ParseTemplateEntry(entry, key);
     records.emplace_back();
