@@ -751,6 +751,22 @@ bool WriteAll(int fd, std::string_view content, int& err) {
   return true;
 }
 
+// A save that was killed leaves its temporary copy behind; the next save of
+// the same file clears such leftovers (only one copy of the program writes
+// its folder, so no other save can be under way).
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+  const std::string prefix = "." + base + ".";
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_regular_file(error)) {
+      std::filesystem::remove(it->path(), error);
+    }
+  }
+}
+
 // Test-only: ALERTWELL_TEST_SLOW_SAVE_MS=N pauses N milliseconds halfway
 // through writing the new copy and again before it replaces the file, so
 // that a test can kill the program in the middle of a save.
@@ -850,6 +866,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  RemoveStaleTemporaries(folder, BaseName(target));
   return true;
 }
 

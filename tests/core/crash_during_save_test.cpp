@@ -114,6 +114,13 @@ TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   // Both versions were seen, so kills landed between and during saves.
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
+
+  // The next save clears the temporary copies the killed ones left behind.
+  IniFile again(ini.string());
+  ASSERT_TRUE(again.Commit());
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename(), "Alertwell.ini") << "left behind: " << entry.path();
+  }
 }
 
 TEST_F(CrashDuringSave, KilledWhileSavingSettingsKeepsTheTemplates) {
