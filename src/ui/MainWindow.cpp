@@ -513,6 +513,14 @@ void MainWindow::PlaceWindow(const WindowPlacement& placement) {
     if (y > std::int64_t{ToTwips(area.y() + area.height())}) y = 1000;
   }
   move(PixelsOf(x), PixelsOf(y));
+  placedTwips_ = {x, y};
+  placedPixels_ = QPoint(PixelsOf(x), PixelsOf(y));
+}
+
+std::int64_t MainWindow::StoredTwips(int pixels, int placedPixels, std::int64_t placedTwips) {
+  // A window left where start-up put it keeps its stored value: twips do not
+  // survive the round trip through whole pixels (1000 would become 1005).
+  return pixels == placedPixels ? placedTwips : std::int64_t{ToTwips(pixels)};
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -541,8 +549,10 @@ void MainWindow::Unload() {
   try {
     IniFile ini(ctx_.iniPath);
     if (!isMinimized()) {
-      ini.WriteString(kSettingsSection, "WindowX", std::to_string(ToTwips(pos().x())));
-      ini.WriteString(kSettingsSection, "WindowY", std::to_string(ToTwips(pos().y())));
+      ini.WriteString(kSettingsSection, "WindowX",
+                      std::to_string(StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first)));
+      ini.WriteString(kSettingsSection, "WindowY",
+                      std::to_string(StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)));
     }
     ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
     ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QCollator>
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -102,6 +103,7 @@ class MainWindow : public QWidget,
   enum class ReadOutcome { Read, Retry, GiveUp };
   ReadOutcome ReadSettingsFile(WindowPlacement& placement);
   void PlaceWindow(const WindowPlacement& placement);
+  static std::int64_t StoredTwips(int pixels, int placedPixels, std::int64_t placedTwips);
   void Unload();
   void InsertLineBreakMarker();
   void ShowHourglass();
@@ -128,6 +130,9 @@ class MainWindow : public QWidget,
   int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;
+  // Where start-up placed the window, in the stored twips and in pixels.
+  std::pair<std::int64_t, std::int64_t> placedTwips_{1000, 1000};
+  QPoint placedPixels_{-1, -1};
 
   std::array<PictureButton*, 4> butIcon_{};
   QPushButton* butTest_ = nullptr;

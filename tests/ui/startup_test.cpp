@@ -63,7 +63,7 @@ class StartupTest : public QObject {
     QVERIFY(h.Close());
     QVERIFY(h.messages.boxes.empty());  // nothing changed: no question
     const QByteArray ini = h.ReadIni();
-    for (const char* line : {"[Settings 32]", "WindowX=1005", "WindowY=1005", "AlwaysOnTop=-1",
+    for (const char* line : {"[Settings 32]", "WindowX=1000", "WindowY=1000", "AlwaysOnTop=-1",
                              "WindowZ=0", "BigLayout=1", "[Templates]", "TemplateCount=0"}) {
       QVERIFY2(Contains(ini, line), line);
     }
@@ -281,6 +281,17 @@ class StartupTest : public QObject {
     const QByteArray ini = h.ReadIni();
     QVERIFY(Contains(ini, "TemplateCount=1"));
     QVERIFY2(Contains(ini, "Template000=Greeting||Hello|3|0|0|0"), ini.constData());
+  }
+
+  void aMovedWindowStoresItsNewPosition() {
+    MainWindowHarness h;
+    h.WriteIni("[Settings 32]\nWindowX=1000\nWindowY=1000\n");
+    QVERIFY(h.Start());
+    h.window->move(Px(3000), Px(1500));
+    QVERIFY(h.Close());
+    const QByteArray ini = h.ReadIni();
+    QVERIFY2(Contains(ini, "WindowX=3000"), ini.constData());
+    QVERIFY2(Contains(ini, "WindowY=1500"), ini.constData());
   }
 
   void closingMinimizedKeepsTheStoredPosition() {
