@@ -7,9 +7,6 @@
 #include <string>
 
 #include "app/GenerateCommand.h"
-// The command lives with the program's entry point, which this suite does not
-// link; its implementation is standard C++ and is compiled in here.
-#include "app/GenerateCommand.cpp"
 
 namespace alertwell {
 namespace {
