@@ -648,7 +648,9 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  // Keys of a list's open popup (a window of its own) are the popup's.
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::KeyPress && widget != nullptr && widget->window() == this) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;

@@ -1,5 +1,6 @@
 // The main window driven as the user drives it: controls, design and Test,
 // the template list and commands, layouts, always on top, the push buttons.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -343,6 +344,23 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("mine"));
     QCOMPARE(h.window->SelectedPosition(), -1);
     QVERIFY(h.window->store().isNewDesign);
+  }
+
+  void enterInTheOpenListPicksTheEntryAndRunsNoTest() {
+    // Enter belongs to the open list: it picks the entry, it is no press of
+    // the default button.
+    MainWindowHarness h;
+    h.WriteIni(kTemplates);
+    QVERIFY(h.Start());
+    QComboBox* list = h.templates();
+    list->setFocus();
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(list->model()->index(1, 0));  // "beta"
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Second%NL% line"));
+    QVERIFY(h.messages.boxes.empty());
   }
 
   // ---- template commands ----
