@@ -59,6 +59,7 @@ int RunGenerateCommand(const std::string& name, const std::string& programDir, s
     // The whole section is read, as at start-up: a damaged entry anywhere
     // makes the file unusable for the program too.
     const std::int32_t count = ini.ReadInteger(kTemplatesSection, "TemplateCount", 0);
+    if (count < 0) throw TemplateFormatError("TemplateCount is negative.");
     for (std::int32_t i = 0; i < count; ++i) {
       const std::string key = TemplateKey(i);
       records.push_back(ParseTemplateEntry(ini.ReadString(kTemplatesSection, key, ""), key));

@@ -102,6 +102,7 @@ TEST_F(GenerateCommandTest, DamagedFileIsReportedNotPrinted) {
       "[Templates]\nTemplateCount=1\nTemplate000=Quit||m|x|4|0|0\n",     // not a number
       "[Templates]\nTemplateCount=1\nTemplate000=Quit||m|1|4|0|40000\n", // beyond 16 bits
       "[Settings 32]\nBaseTabs=70000\n[Templates]\nTemplateCount=1\nTemplate000=Quit||m|1|4|0|0\n",
+      "[Templates]\nTemplateCount=-1\nTemplate000=Quit||m|1|4|0|0\n",  // start-up refuses it too
   };
   for (const char* content : cases) {
     SCOPED_TRACE(content);
