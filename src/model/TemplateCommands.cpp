@@ -121,8 +121,12 @@ bool TemplateCommands::SaveTemplate() {
     return false;
   }
 
+  // The list entry shows the slot's stored name; it is renamed when the typed
+  // name differs from that. (Comparing with the name as first loaded would
+  // miss a second rename: A saved as B, then as A again, kept showing B.)
+  const std::string shown = store_.records[static_cast<std::size_t>(store_.currentIndex)].name;
   store_.StoreDesign(store_.currentIndex);
-  if (!wasNew && typed != store_.loadedName) store_.RenameListEntry(store_.currentIndex, typed);
+  if (!wasNew && typed != shown) store_.RenameListEntry(store_.currentIndex, typed);
   store_.isNewDesign = false;
   FinishSave();
   return true;
@@ -138,8 +142,9 @@ void TemplateCommands::SaveTemplateAs() {
   } else {
     store_.currentIndex = store_.AddTemplate(typed);
   }
+  const std::string shown = store_.records[static_cast<std::size_t>(store_.currentIndex)].name;
   store_.StoreDesign(store_.currentIndex);
-  if (typed != store_.loadedName) store_.RenameListEntry(store_.currentIndex, typed);
+  if (typed != shown) store_.RenameListEntry(store_.currentIndex, typed);
   FinishSave();
 }
 

@@ -198,6 +198,17 @@ TEST_F(TemplateCommandsTest, SaveUnderANewNameRenamesTheLoadedTemplate) {
   EXPECT_EQ(store.records.size(), 3u);
 }
 
+TEST_F(TemplateCommandsTest, RenamingBackShowsTheNameTheSlotHolds) {
+  ASSERT_TRUE(list.Choose("Alpha"));
+  list.Type("Zeta");
+  ASSERT_TRUE(commands.SaveTemplate());
+  list.Type("Alpha");
+  ASSERT_TRUE(commands.SaveTemplate());
+  EXPECT_EQ(store.records[0].name, "Alpha");
+  EXPECT_THAT(list.Names(), ElementsAre("Alpha", "Beta"));
+  EXPECT_EQ(list.SlotAt(0), 0);
+}
+
 TEST_F(TemplateCommandsTest, SaveUnderAnotherTemplatesNameShowsT3) {
   ASSERT_TRUE(list.Choose("Alpha"));
   design.message = "changed";
