@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -165,6 +166,20 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
 }
 
 HeaderEditor::~HeaderEditor() = default;
+
+void HeaderEditor::keyPressEvent(QKeyEvent* event) {
+  // A push button that has the focus takes Enter itself, as on Windows;
+  // anywhere else Enter works no button (auto-default buttons would stay
+  // the default after the focus has left them).
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+      button->click();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void HeaderEditor::insertText(const QString& text) {
   QTextCursor cursor = txtHeader_->textCursor();

@@ -23,6 +23,9 @@ class HeaderEditor : public QDialog {
  public slots:
   void accept() override;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void insertText(const QString& text);
   void cutSelection();

@@ -231,6 +231,28 @@ class HeaderEditorTest : public QObject {
     QVERIFY2(clock.elapsed() < 20000, "the editor froze laying out the text");
   }
 
+  void enterWorksOnlyTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("OK") << "butOK" << true << true;
+    QTest::newRow("Cancel") << "butCancel" << true << false;
+    QTest::newRow("check box after OK") << "chkLongDate" << false << false;
+  }
+  void enterWorksOnlyTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    Write(file(), "old");
+    open();
+    text()->setPlainText("new");
+    w<QPushButton>("butOK")->setFocus(Qt::TabFocusReason);
+    w<QWidget>(qPrintable(focus))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dlg_->isVisible(), !closes);
+    QCOMPARE(Read(file()), std::string(saved ? "new" : "old"));
+  }
+
   void focusOrderAndEnterInTheText() {
     open();
     const QStringList expected = {"txtHeader", "chkLongDate", "butOK",   "butCancel", "butCut",
