@@ -44,7 +44,7 @@ QString ToEditorText(const std::string& utf8) {
 }
 
 // A code header is a few lines; a file beyond this is no header and is not
-// loaded, as if unreadable (the editor would freeze for minutes laying it out).
+// shown (the editor would freeze for minutes laying it out), nor replaced.
 constexpr std::size_t kMaxHeaderBytes = 1u << 20;
 // Wrapping costs time growing with the square of a line's length: beyond
 // this the text is shown unwrapped.
@@ -152,11 +152,23 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   // Loading: a missing or unreadable file leaves the text empty, unreported.
   try {
     std::string bytes;
-    if (ReadWholeFile(FindShippedFile(ctx_.programDir, ctx_.dataDir, "header.txt"), bytes) &&
-        bytes.size() <= kMaxHeaderBytes) {
-      const QString text = ToEditorText(DecodeTextFile(bytes));
-      if (LongestLine(text) > kMaxWrappedLine) txtHeader_->setLineWrapMode(QPlainTextEdit::NoWrap);
-      txtHeader_->setPlainText(text);
+    if (ReadWholeFile(FindShippedFile(ctx_.programDir, ctx_.dataDir, "header.txt"), bytes)) {
+      if (bytes.size() <= kMaxHeaderBytes) {
+        const QString text = ToEditorText(DecodeTextFile(bytes));
+        if (LongestLine(text) > kMaxWrappedLine) txtHeader_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        txtHeader_->setPlainText(text);
+      } else {
+        // Saving the empty editor over it would lose the file.
+        fileTooLarge_ = true;
+        txtHeader_->setReadOnly(true);
+        txtHeader_->setPlaceholderText(
+            QStringLiteral("header.txt is too large to edit here (%1 MB); it is left as it is.")
+                .arg(static_cast<double>(bytes.size()) / (1024.0 * 1024.0), 0, 'f', 1));
+        for (QWidget* button : {static_cast<QWidget*>(butDate_), static_cast<QWidget*>(butTime_),
+                                static_cast<QWidget*>(butCut_), static_cast<QWidget*>(butPaste_)}) {
+          button->setEnabled(false);
+        }
+      }
     }
   } catch (const std::exception&) {
     txtHeader_->clear();
@@ -213,6 +225,11 @@ void HeaderEditor::pasteClipboard() {
 }
 
 void HeaderEditor::accept() {
+  if (fileTooLarge_) {
+    ctx_.settings.LongDate = chkLongDate_->isChecked() ? 1 : 0;
+    QDialog::accept();
+    return;
+  }
   const std::string path = HeaderFilePath(ctx_);
   bool written = false;
   try {

@@ -34,6 +34,8 @@ class HeaderEditor : public QDialog {
 
   AppContext& ctx_;
   QPlainTextEdit* txtHeader_ = nullptr;
+  // header.txt is too large to show: it is left as it is, whatever OK does.
+  bool fileTooLarge_ = false;
   QToolButton* butDate_ = nullptr;
   QToolButton* butTime_ = nullptr;
   QToolButton* butCut_ = nullptr;

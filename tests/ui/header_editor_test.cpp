@@ -229,6 +229,17 @@ class HeaderEditorTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(text()->toPlainText().isEmpty(), !loaded);
     QVERIFY2(clock.elapsed() < 20000, "the editor froze laying out the text");
+    if (!loaded) {
+      // A file too large to show is never replaced by the empty editor.
+      QVERIFY(text()->isReadOnly());
+      ctx_.settings.LongDate = 1;
+      w<QAbstractButton>("chkLongDate")->setChecked(false);
+      press("butOK");
+      QVERIFY(!dlg_->isVisible());
+      QVERIFY(messages_.boxes.empty());
+      QCOMPARE(ctx_.settings.LongDate, std::int16_t{0});
+      QVERIFY(Read(file()) == big);
+    }
   }
 
   void enterWorksOnlyTheFocusedButton_data() {
