@@ -28,6 +28,7 @@
 #include "model/GeneratorSettings.h"
 #include "model/MessageService.h"
 #include "ui/AppContext.h"
+#include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
 #include "ui/HeaderEditor.h"
 #include "ui/Twips.h"
@@ -36,15 +37,6 @@
 #ifndef ALERTWELL_VERSION
 #define ALERTWELL_VERSION "1.0.0"
 #endif
-
-// The pictures live in a static library: make sure they are registered.
-static void InitConfigResources() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(config);
-    return true;
-  }();
-  (void)done;
-}
 
 namespace alertwell {
 

@@ -19,17 +19,9 @@
 #include "model/TextEncoding.h"
 #include "ui/AppContext.h"
 #include "ui/CopyHeader.h"
+#include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
 #include "ui/Twips.h"
-
-// The pictures live in a static library: make sure they are registered.
-static void InitConfigResources() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(config);
-    return true;
-  }();
-  (void)done;
-}
 
 namespace alertwell {
 
