@@ -31,9 +31,8 @@ std::string Slurp(const fs::path& path) {
   return out.str();
 }
 
-// The content a save of `count` templates tagged `tag` writes.
-std::string SavedContent(const fs::path& path, int count, const std::string& tag) {
-  IniFile ini(path.string());
+// Replaces [Templates] with `count` templates tagged `tag`, in memory.
+void WriteTemplates(IniFile& ini, int count, const std::string& tag) {
   ini.EraseSection(kTemplatesSection);
   for (int i = 0; i < count; ++i) {
     TemplateRecord record;
@@ -42,6 +41,12 @@ std::string SavedContent(const fs::path& path, int count, const std::string& tag
     ini.WriteString(kTemplatesSection, TemplateKey(i), FormatTemplateEntry(record));
   }
   ini.WriteString(kTemplatesSection, "TemplateCount", std::to_string(count));
+}
+
+// The content a save of `count` templates tagged `tag` writes.
+std::string SavedContent(const fs::path& path, int count, const std::string& tag) {
+  IniFile ini(path.string());
+  WriteTemplates(ini, count, tag);
   EXPECT_TRUE(ini.Commit());
   return Slurp(path);
 }
@@ -88,15 +93,7 @@ TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       // shut-down do: read afresh, change, replace.
       for (int i = 0;; ++i) {
         IniFile file(ini.string());
-        file.EraseSection(kTemplatesSection);
-        const std::string tag = i % 2 == 0 ? "new" : "old";
-        for (int t = 0; t < kTemplates; ++t) {
-          TemplateRecord record;
-          record.name = tag + " template " + std::to_string(t);
-          record.message = "Message " + std::to_string(t) + "%NL% with a second line";
-          file.WriteString(kTemplatesSection, TemplateKey(t), FormatTemplateEntry(record));
-        }
-        file.WriteString(kTemplatesSection, "TemplateCount", std::to_string(kTemplates));
+        WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
         if (!file.Commit()) _exit(3);
       }
     }

@@ -20,6 +20,7 @@
 
 #include "FakeDelivery.h"
 #include "FakeMessageService.h"
+#include "TestFiles.h"
 #include "model/GeneratorSettings.h"
 #include "model/IniFile.h"
 #include "ui/AppContext.h"
@@ -37,12 +38,7 @@ const char* const kTabsQuestion =
     "your VB environment setting \"Tab stop width\" and is changed automatically. "
     "\r\n\r\nAre you sure you want to change it?";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using alertwell::testing::ReadFile;
 
 }  // namespace
 

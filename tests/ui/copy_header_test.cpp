@@ -10,6 +10,7 @@
 
 #include "FakeDelivery.h"
 #include "FakeMessageService.h"
+#include "TestFiles.h"
 #include "model/IniFile.h"
 #include "ui/AppContext.h"
 #include "ui/CopyHeader.h"
@@ -19,9 +20,7 @@ using alertwell::testing::FakeClipboard;
 using alertwell::testing::FakeMessageService;
 
 namespace {
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+const auto& Write = alertwell::testing::WriteFile;
 }  // namespace
 
 class CopyHeaderTest : public QObject {

@@ -14,6 +14,7 @@
 
 #include "FakeDelivery.h"
 #include "FakeMessageService.h"
+#include "TestFiles.h"
 #include "ui/AppContext.h"
 #include "ui/HeaderEditor.h"
 
@@ -22,15 +23,8 @@ using alertwell::testing::FakeClipboard;
 using alertwell::testing::FakeMessageService;
 
 namespace {
-void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+const auto& Write = alertwell::testing::WriteFile;
+const auto& Read = alertwell::testing::ReadFile;
 }  // namespace
 
 class HeaderEditorTest : public QObject {
