@@ -1,14 +1,13 @@
 #include "app/GenerateCommand.h"
 
 #include <filesystem>
-#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
 #include "codegen/CodeGenerator.h"
 #include "model/GeneratorSettings.h"
-#include "model/IniFile.h"
+#include "model/StoredSettings.h"
 #include "model/Paths.h"
 
 namespace alertwell {
@@ -41,33 +40,18 @@ MessageBoxDesign DesignFromRecord(const TemplateRecord& record) {
 
 int RunGenerateCommand(const std::string& name, const std::string& programDir, std::ostream& out,
                        std::ostream& err) {
-  const std::string iniPath = AddBackslash(programDir) + "Alertwell.ini";
-  GeneratorSettings settings;
-  std::vector<TemplateRecord> records;
+  const std::string iniPath = SettingsFilePath(programDir);
+  StoredSettings stored;
   try {
-    IniFile ini(iniPath);
-
-    // vb.ini belongs to the IDE and only gives the tab width, which the
-    // generated text does not use: an unreadable one is passed over.
-    std::unique_ptr<IniFile> vbIni;
-    try {
-      vbIni = std::make_unique<IniFile>(VbIniPath(WindowsDirectory()));
-    } catch (const SettingsError&) {
-    }
-    LoadSettings(ini, vbIni.get(), settings);
-
     // The whole section is read, as at start-up: a damaged entry anywhere
     // makes the file unusable for the program too.
-    const std::int32_t count = ini.ReadInteger(kTemplatesSection, "TemplateCount", 0);
-    if (count < 0) throw TemplateFormatError("TemplateCount is negative.");
-    for (std::int32_t i = 0; i < count; ++i) {
-      const std::string key = TemplateKey(i);
-      records.push_back(ParseTemplateEntry(ini.ReadString(kTemplatesSection, key, ""), key));
-    }
+    stored = ReadStoredSettings(iniPath, VbIniPath(WindowsDirectory()));
   } catch (const std::runtime_error& e) {  // SettingsError, TemplateFormatError
     ReportDamaged(err, iniPath, e.what());
     return 2;
   }
+  const std::vector<TemplateRecord>& records = stored.templates;
+  const GeneratorSettings& settings = stored.settings;
 
   const std::string wanted = LowerCase(TrimBlanks(name));
   const TemplateRecord* found = nullptr;

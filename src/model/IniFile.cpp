@@ -529,6 +529,11 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
   return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
 }
 
+std::size_t IniFile::LineCount(std::string_view section) const {
+  const Document::Section* s = doc_->Find(section);
+  return s == nullptr ? 0 : s->lines.size();
+}
+
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string_view sectionName = Trim(section);
   const std::string_view keyName = Trim(key);

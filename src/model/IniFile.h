@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -46,6 +47,9 @@ class IniFile {
   // absent or empty. Values beyond 32 bits saturate.
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t fallback) const;
+  // The lines of the section (0 when absent): no more keys than that can be
+  // read from it.
+  std::size_t LineCount(std::string_view section) const;
   // Creates the section and the key as needed. Line breaks in the value are
   // turned into blanks so that the file keeps its structure.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);

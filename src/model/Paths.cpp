@@ -103,7 +103,7 @@ std::string ResolveProgramDirectory(const std::optional<std::string>& dirOption,
                                     const std::string& executableDir) {
   if (dirOption && !dirOption->empty()) return *dirOption;
   if (!executableDir.empty() &&
-      (FileExists(AddBackslash(executableDir) + "Alertwell.ini") || FolderWritable(executableDir))) {
+      (FileExists(SettingsFilePath(executableDir)) || FolderWritable(executableDir))) {
     return executableDir;
   }
 #ifdef _WIN32
@@ -116,6 +116,10 @@ std::string ResolveProgramDirectory(const std::optional<std::string>& dirOption,
   if (!IsAbsolutePath(base)) base = AddBackslash(HomeDirectory()) + ".config";
   return AddBackslash(base) + "alertwell";
 #endif
+}
+
+std::string SettingsFilePath(const std::string& programDir) {
+  return AddBackslash(programDir) + "Alertwell.ini";
 }
 
 bool EnsureDirectory(const std::string& dir) {

@@ -28,6 +28,9 @@ std::string FileInProgramDirectory(const std::string& programDir, const std::str
 std::string ResolveProgramDirectory(const std::optional<std::string>& dirOption,
                                     const std::string& executableDir);
 
+// Alertwell.ini in the program's directory.
+std::string SettingsFilePath(const std::string& programDir);
+
 // Creates the folder (and its parents) when missing; false on failure.
 bool EnsureDirectory(const std::string& dir);
 

@@ -1,5 +1,6 @@
 #include "model/TemplateStore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -24,22 +25,30 @@ void TemplateStore::Clear() {
   records.assign(1, TemplateRecord{});
 }
 
-void TemplateStore::LoadTemplates(const IniFile& ini) {
-  records.assign(1, TemplateRecord{});
+std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
   const std::int32_t count = ini.ReadInteger(kTemplatesSection, kCountKey, 0);
   // A negative count would load nothing, and the next save would then erase
   // every entry the file holds.
   if (count < 0) throw TemplateFormatError("TemplateCount is negative.");
 
-  // No reserve(count): a count far beyond the entries must fail at the first
-  // missing one, not allocate for it.
+  // Room for the entries the section can hold at most: a count far beyond
+  // them fails at the first missing one without allocating for it.
+  std::vector<TemplateRecord> parsed;
+  parsed.reserve(std::min(static_cast<std::size_t>(count), ini.LineCount(kTemplatesSection)) + 1);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string key = TemplateKey(i);
     const std::string_view entry = ini.ReadView(kTemplatesSection, key);
     if (entry.empty()) throw TemplateFormatError(key + " is missing.");
-    records.back() = ParseTemplateEntry(entry, key);
-    records.emplace_back();
+    parsed.push_back(ParseTemplateEntry(entry, key));
   }
+  return parsed;
+}
+
+void TemplateStore::LoadTemplates(const IniFile& ini) { AdoptTemplates(ParseTemplates(ini)); }
+
+void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed) {
+  records = std::move(parsed);
+  records.emplace_back();
   for (std::size_t slot = 0; slot + 1 < records.size(); ++slot) {
     list_.AddEntry(records[slot].name, static_cast<int>(slot));
   }

@@ -57,6 +57,11 @@ class TemplateList {
   virtual void Clear() = 0;
 };
 
+// The templates of [Templates] in slot order, without the spare slot; throws
+// TemplateFormatError or SettingsError. Needs nothing but the file, so it can
+// run away from the window.
+std::vector<TemplateRecord> ParseTemplates(const IniFile& ini);
+
 // Saved designs, and the state that ties the window's design to one of them.
 class TemplateStore {
  public:
@@ -71,8 +76,10 @@ class TemplateStore {
   // Empties the list and leaves only the spare slot.
   void Clear();
   // Reads [Templates]; throws TemplateFormatError or SettingsError. A failure
-  // leaves the records and the list as far as they got.
+  // leaves the records and the list as they were.
   void LoadTemplates(const IniFile& ini);
+  // Takes templates parsed beforehand (ParseTemplates) and adds them to the list.
+  void AdoptTemplates(std::vector<TemplateRecord> parsed);
   // Writes [Templates] into `ini` (in memory): erased, the named slots
   // renumbered from Template000, then TemplateCount.
   void SaveTemplates(IniFile& ini) const;

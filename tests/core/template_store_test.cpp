@@ -143,7 +143,7 @@ TEST_F(TemplateStoreTest, AnAbsurdCountFailsAtTheFirstMissingEntry) {
   EXPECT_THROW(Load("[Templates]\nTemplateCount=2000000000\nTemplate000=Quit||m|1|4|0|0\n"),
                TemplateFormatError);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_EQ(store.records.size(), 2u);  // as far as it got
+  EXPECT_EQ(store.records.size(), 1u);  // the store is left as it was
 }
 
 TEST_F(TemplateStoreTest, SaveRenumbersSurvivorsInSlotOrder) {
