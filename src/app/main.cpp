@@ -1,6 +1,7 @@
 // alertwell: the program's entry point.
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -23,10 +24,12 @@
 #include "platform/PlatformServices.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigDialog.h"
+#include "ui/DrawnPictures.h"
 #include "ui/HeaderEditor.h"
 #include "ui/MainWindow.h"
 #include "ui/QtClipboard.h"
 #include "ui/QtMessageService.h"
+#include "ui/StartupRead.h"
 
 #ifndef ALERTWELL_VERSION
 #define ALERTWELL_VERSION "unknown"
@@ -178,8 +181,20 @@ void CloseOnSignal(alertwell::MainWindow& window, int triesLeft) {
   window.close();
 }
 
-void CloseWindowOnSignals(alertwell::MainWindow& window) {
+// Installed before the instance lock is taken, so that a signal that comes
+// while the window is still being built waits in the pipe instead of ending
+// the program; the window closes as soon as it is up.
+void CatchCloseSignals() {
   if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void CloseWindowOnSignals(alertwell::MainWindow& window) {
+  if (g_signalPipe[0] < 0) return;
   auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &window);
   QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
     unsigned char bytes[16];
@@ -187,11 +202,6 @@ void CloseWindowOnSignals(alertwell::MainWindow& window) {
     }
     CloseOnSignal(window, 10);
   });
-  struct sigaction action {};
-  action.sa_handler = OnCloseSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // Test-only: ALERTWELL_TEST_ACCEPT_DIALOG=config or header opens that dialog
@@ -246,7 +256,12 @@ int main(int argc, char** argv) {
   // No display name: Qt would append it to every title, the Test box's too.
   QApplication::setApplicationVersion(QStringLiteral(ALERTWELL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("alertwell"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/alertwell/alertwell.svg")));
+  QApplication::setWindowIcon(alertwell::ProgramIcon());
+
+  // The lock, and with it the settings file read on a thread of its own,
+  // while the window is built.
+  CatchCloseSignals();
+  auto startupRead = std::make_unique<alertwell::StartupRead>(programDir, QLocale());
 
   alertwell::AppContext ctx;
   ctx.programDir = programDir;
@@ -272,7 +287,7 @@ int main(int argc, char** argv) {
     return active;
   });
   CloseWindowOnSignals(window);
-  if (!window.Load()) return 0;
+  if (!window.Load(std::move(startupRead))) return 0;
   ExitWhenShownIfAsked();
   AcceptDialogIfAsked(ctx, window);
   return app.exec();

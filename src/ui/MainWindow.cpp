@@ -4,7 +4,6 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCollatorSortKey>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -19,24 +18,24 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
+#include <utility>
 
 #include "delivery/DeliveryCommands.h"
 #include "model/IniFile.h"
 #include "model/MessageBoxDesign.h"
 #include "model/MessageService.h"
 #include "model/Paths.h"
+#include "model/StoredSettings.h"
 #include "platform/PlatformServices.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigDialog.h"
 #include "ui/CopyHeader.h"
+#include "ui/DrawnPictures.h"
 #include "ui/PictureButton.h"
+#include "ui/TemplateListOrder.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
 #include "ui/WindowRoutines.h"
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void InitAlertwellResources() { Q_INIT_RESOURCE(alertwell); }
 
 namespace alertwell {
 namespace {
@@ -193,13 +192,11 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
       store_(*this, *this),
       commands_(store_, *this, *this, *ctx.messages, *this, ctx.settings),
       deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
-      collator_(QLocale()) {
-  InitAlertwellResources();
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
+      collator_(TemplateListCollator(QLocale())) {
 
   setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
-  setWindowIcon(QIcon(QStringLiteral(":/alertwell/alertwell.svg")));
+  setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -207,7 +204,6 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
   font.setPointSizeF(8.25);
   font.setWeight(QFont::Normal);
   setFont(font);
-
   buildControls();
   setFocusOrder();
   connectHandlers();
@@ -242,11 +238,6 @@ void MainWindow::buildControls() {
     b->setDescription(QString::fromUtf8(what));
     return b;
   };
-  auto svg = [](const char* name) {
-    return QIcon(QStringLiteral(":/alertwell/pictures/") + QString::fromLatin1(name) +
-                 QStringLiteral(".svg"));
-  };
-
   // The platform's own message-box icons: the same ones the Test box shows.
   const QSize big(32, 32);
   butIcon_[0] = picture(1, "butIcon0", 75, 75, 600, style()->standardIcon(QStyle::SP_MessageBoxCritical),
@@ -271,25 +262,25 @@ void MainWindow::buildControls() {
   cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
 
   const QSize small(18, 18);
-  butDefault2_ = picture(2, "butDefault2", 75, 1110, 360, svg("default2"), small,
+  butDefault2_ = picture(2, "butDefault2", 75, 1110, 360, WindowPicture("default2"), small,
                          "Second button is the default");
-  butDefault3_ = picture(2, "butDefault3", 420, 1110, 360, svg("default3"), small,
+  butDefault3_ = picture(2, "butDefault3", 420, 1110, 360, WindowPicture("default3"), small,
                          "Third button is the default");
-  butModal_ = picture(3, "butModal", 825, 1110, 360, svg("modal"), small, "System modal");
-  butHeader_ = picture(12, "butHeader", 1230, 1110, 360, svg("header"), small, "Copy code header");
-  butRemAdd_ = picture(6, "butRemAdd", 1635, 1110, 360, svg("remadd"), small,
+  butModal_ = picture(3, "butModal", 825, 1110, 360, WindowPicture("modal"), small, "System modal");
+  butHeader_ = picture(12, "butHeader", 1230, 1110, 360, WindowPicture("header"), small, "Copy code header");
+  butRemAdd_ = picture(6, "butRemAdd", 1635, 1110, 360, WindowPicture("remadd"), small,
                        "Comment lines in Visual Basic");
-  butRemRem_ = picture(6, "butRemRem", 1980, 1110, 360, svg("remrem"), small,
+  butRemRem_ = picture(6, "butRemRem", 1980, 1110, 360, WindowPicture("remrem"), small,
                        "Uncomment lines in Visual Basic");
-  butOnTop_ = picture(4, "butOnTop", 2385, 1110, 360, svg("ontop"), small, "Always on top");
+  butOnTop_ = picture(4, "butOnTop", 2385, 1110, 360, WindowPicture("ontop"), small, "Always on top");
   butOnTop_->setTag(QStringLiteral("0"));
-  butTemplate_ = picture(5, "butTemplate", 2775, 1110, 360, svg("template"), small, "Show templates");
+  butTemplate_ = picture(5, "butTemplate", 2775, 1110, 360, WindowPicture("template"), small, "Show templates");
   {
     // Pressed as designed: no Click is raised for the designed state.
     const QSignalBlocker block(butTemplate_);
     butTemplate_->setValue(1);
   }
-  butConfig_ = picture(19, "butConfig", 3165, 1110, 360, svg("config"), small, "Configuration");
+  butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small, "Configuration");
 
   cmbTemplate_ = new QComboBox(this);
   place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);
@@ -412,8 +403,10 @@ void MainWindow::makeDeliveryCommands() {
 
 // ---- start-up and shut-down ----
 
-bool MainWindow::Load() {
+bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   store_.Clear();
+  if (early) instance_ = early->TakeLock();
+  startupRead_ = std::move(early);
   if (!instance_.Acquire(Q(ctx_.programDir))) {
     ctx_.messages->Beep();
     ctx_.messages->Show("I'm already running...", MsgStyle::OkOnly, kProgramTitle);
@@ -468,20 +461,26 @@ bool MainWindow::Load() {
 MainWindow::ReadOutcome MainWindow::ReadSettingsFile(WindowPlacement& placement) {
   std::string description;
   try {
-    ctx_.iniPath = AddBackslash(ctx_.programDir) + "Alertwell.ini";
-    const IniFile ini(ctx_.iniPath);
+    ctx_.iniPath = SettingsFilePath(ctx_.programDir);
+    StoredSettings stored;
+    if (auto startup = std::move(startupRead_); startup && startup->started() &&
+                                                startup->iniPath() == ctx_.iniPath) {
+      StartupRead::Result early = startup->Take();
+      stored = std::move(early.stored);
+      presorted_ = Presorted{std::move(early.listNames), std::move(early.listSlots)};
+    } else {
+      stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
+    }
     bulkLoading_ = true;
     try {
-      store_.LoadTemplates(ini);
+      store_.AdoptTemplates(std::move(stored.templates));
     } catch (...) {
       FinishBulkLoad();
       throw;
     }
     FinishBulkLoad();
-    const IniFile vbIni(VbIniPath(WindowsDirectory()));
-    GeneratorSettings fresh;
-    placement = LoadSettings(ini, &vbIni, fresh);
-    ctx_.settings = fresh;
+    placement = stored.placement;
+    ctx_.settings = stored.settings;
     return ReadOutcome::Read;
   } catch (const std::exception& e) {
     description = e.what();
@@ -739,38 +738,42 @@ int MainWindow::SortedPosition(const QString& name) const {
 
 void MainWindow::FinishBulkLoad() {
   bulkLoading_ = false;
+  std::optional<Presorted> presorted = std::move(presorted_);
+  presorted_.reset();
+  const std::size_t presortedAdded = std::exchange(presortedAdded_, 0);
   std::vector<std::pair<QString, int>> entries = std::move(pending_);
   pending_.clear();
+  if (presorted && Count() == 0 && entries.empty() && presortedAdded == presorted->slotIds.size()) {
+    ResetList(std::move(presorted->names), std::move(presorted->slotIds));
+    return;
+  }
+  if (presorted) {
+    // Not the entries start-up sorted: add the store's the usual way.
+    for (std::size_t slot = 0; slot < presortedAdded; ++slot) {
+      entries.emplace_back(Q(store_.records.at(slot).name), static_cast<int>(slot));
+    }
+  }
   if (entries.empty()) return;
   if (Count() > 0) {
     for (const auto& [name, slot] : entries) AddEntry(S(name), slot);
     return;
   }
-  // The order one AddEntry after another gives: sorted, equal names in the
-  // order they came. Sort keys make the comparisons cheap, except for the C
-  // locale, whose keys ignore the case insensitivity that its compare keeps.
-  std::vector<std::size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  if (collator_.locale().language() == QLocale::C) {
-    std::stable_sort(order.begin(), order.end(), [this, &entries](std::size_t a, std::size_t b) {
-      return collator_.compare(entries[a].first, entries[b].first) < 0;
-    });
-  } else {
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(entries.size());
-    for (const auto& entry : entries) keys.push_back(collator_.sortKey(entry.first));
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-      return keys[a].compare(keys[b]) < 0;
-    });
-  }
+  std::vector<QString> gathered;
+  gathered.reserve(entries.size());
+  for (auto& entry : entries) gathered.push_back(std::move(entry.first));
+  const std::vector<std::size_t> order = TemplateListOrder(collator_, gathered);
   std::vector<QString> names;
   std::vector<int> slotIds;
   names.reserve(order.size());
   slotIds.reserve(order.size());
   for (std::size_t i : order) {
-    names.push_back(std::move(entries[i].first));
+    names.push_back(std::move(gathered[i]));
     slotIds.push_back(entries[i].second);
   }
+  ResetList(std::move(names), std::move(slotIds));
+}
+
+void MainWindow::ResetList(std::vector<QString> names, std::vector<int> slotIds) {
   const QString editText = cmbTemplate_->lineEdit()->text();
   {
     const QSignalBlocker block(cmbTemplate_);
@@ -793,7 +796,11 @@ void MainWindow::RestoreListState(const QString& editText) {
 
 void MainWindow::AddEntry(const std::string& name, int slot) {
   if (bulkLoading_) {
-    pending_.emplace_back(Q(name), slot);
+    if (presorted_) {
+      ++presortedAdded_;  // start-up has them in list order already
+    } else {
+      pending_.emplace_back(Q(name), slot);
+    }
     return;
   }
   const QString text = Q(name);

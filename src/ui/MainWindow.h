@@ -3,7 +3,9 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "model/TemplateCommands.h"
 #include "model/TemplateStore.h"
 #include "ui/SingleInstance.h"
+#include "ui/StartupRead.h"
 
 class QComboBox;
 class QLabel;
@@ -41,7 +44,9 @@ class MainWindow : public QWidget,
   // The start-up sequence; shows the window. False when the program must end
   // at once: another copy runs on the same settings folder, or the user gave
   // up on a damaged settings file. Nothing is written in either case.
-  bool Load();
+  // `early` brings the lock and the file as start-up took and read them
+  // while the window was being built; without it Load does both itself.
+  bool Load(std::unique_ptr<StartupRead> early = nullptr);
 
   TemplateStore& store() { return store_; }
   TemplateCommands& commands() { return commands_; }
@@ -115,6 +120,8 @@ class MainWindow : public QWidget,
   // While the settings are read the entries are gathered, then sorted and
   // put into the list in one go.
   void FinishBulkLoad();
+  // Puts the entries into the list in one go, keeping its edit text.
+  void ResetList(std::vector<QString> names, std::vector<int> slotIds);
 
   AppContext& ctx_;
   SingleInstance instance_;
@@ -127,6 +134,14 @@ class MainWindow : public QWidget,
   TemplateListModel* listModel_ = nullptr;  // the template list's entries, in list order
   bool bulkLoading_ = false;
   std::vector<std::pair<QString, int>> pending_;  // entries gathered while bulk loading
+  // The gathered entries already in list order, when start-up sorted them.
+  struct Presorted {
+    std::vector<QString> names;
+    std::vector<int> slotIds;
+  };
+  std::optional<Presorted> presorted_;
+  std::size_t presortedAdded_ = 0;  // entries added while presorted_ is set
+  std::unique_ptr<StartupRead> startupRead_;  // until the first read of the file
   int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;

@@ -25,6 +25,8 @@ QString InstanceLockPath(const QString& settingsDir) {
 
 SingleInstance::SingleInstance() = default;
 SingleInstance::~SingleInstance() = default;
+SingleInstance::SingleInstance(SingleInstance&&) noexcept = default;
+SingleInstance& SingleInstance::operator=(SingleInstance&&) noexcept = default;
 
 bool SingleInstance::Acquire(const QString& settingsDir) {
   if (lock_ && lock_->isLocked()) return true;

@@ -20,6 +20,9 @@ class SingleInstance {
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
+  // The lock goes with the object (start-up takes it before the window exists).
+  SingleInstance(SingleInstance&&) noexcept;
+  SingleInstance& operator=(SingleInstance&&) noexcept;
 
   // True when this copy holds the lock now (also when it held it already);
   // false when another running copy holds it, or the lock cannot be made.

@@ -20,6 +20,7 @@
 #include "ui/AppContext.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureButton.h"
+#include "ui/StartupRead.h"
 
 namespace alertwell::testing {
 
@@ -69,9 +70,13 @@ class MainWindowHarness {
   QByteArray ReadIni() const { return Read(iniPath()); }
 
   // Builds the window and runs its start-up.
-  bool Start() {
+  // With `readEarly` as the program starts: the lock taken and the file read
+  // while the window is being built.
+  bool Start(bool readEarly = false) {
+    std::unique_ptr<StartupRead> early;
+    if (readEarly) early = std::make_unique<StartupRead>(folder.toStdString(), QLocale());
     window = std::make_unique<MainWindow>(ctx);
-    if (!window->Load()) return false;
+    if (!window->Load(std::move(early))) return false;
     window->activateWindow();
     return QTest::qWaitForWindowActive(window.get());
   }

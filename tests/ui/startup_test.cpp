@@ -1,4 +1,5 @@
 // Start-up and shut-down of the main window over small settings files.
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -163,18 +164,38 @@ class StartupTest : public QObject {
     QCOMPARE(h.Read(h.backupPath()), QByteArray("old backup"));
   }
 
+  void recoveryRestoresAGoodBackup_data() {
+    QTest::addColumn<bool>("readEarly");
+    QTest::newRow("read by Load") << false;
+    QTest::newRow("read at start-up") << true;
+  }
   void recoveryRestoresAGoodBackup() {
+    QFETCH(bool, readEarly);
     MainWindowHarness h;
     h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=broken\n");
     h.Write(h.backupPath(), kTwoTemplates);
     h.messages.Script({alertwell::IdOk});
-    QVERIFY(h.Start());
+    QVERIFY(h.Start(readEarly));
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    QVERIFY2(QString::fromStdString(h.messages.boxes[0].text).contains("Template000"),
+             h.messages.boxes[0].text.c_str());
     QCOMPARE(h.ReadIni(), kTwoTemplates);
     QCOMPARE(h.Entries(), (QStringList{QStringLiteral("About"), QStringLiteral("quit")}));
     QCOMPARE(h.combo("cmbButtons")->count(), 6);  // not filled twice
     QCOMPARE(h.templates()->currentText(), QStringLiteral("Untitled"));
     QVERIFY(!h.window->isFullLayout());  // the backup's settings apply
+  }
+
+  void anUnreadableVbIniIsPassedOver() {
+    // vb.ini only gives the tab width: a bad one is no reason to offer the
+    // backup of Alertwell.ini. (A folder of that name cannot be read, not
+    // even by root.)
+    MainWindowHarness h;
+    h.WriteIni(kTwoTemplates);
+    QVERIFY(QDir().mkpath(h.path(QStringLiteral("wine/drive_c/windows/vb.ini"))));
+    QVERIFY(h.Start(true));
+    QVERIFY(h.messages.boxes.empty());
+    QCOMPARE(h.Entries(), (QStringList{QStringLiteral("About"), QStringLiteral("quit")}));
   }
 
   void recoveryWithoutBackupAsksAgainUntilCancel() {
@@ -208,13 +229,19 @@ class StartupTest : public QObject {
     QCOMPARE(h.ReadIni(), kTwoTemplates);
   }
 
+  void secondCopyOnTheSameFolderEndsWithoutReadingOrWriting_data() {
+    QTest::addColumn<bool>("readEarly");
+    QTest::newRow("read by Load") << false;
+    QTest::newRow("read at start-up") << true;
+  }
   void secondCopyOnTheSameFolderEndsWithoutReadingOrWriting() {
+    QFETCH(bool, readEarly);
     MainWindowHarness first;
     first.WriteIni(kTwoTemplates);
-    QVERIFY(first.Start());
+    QVERIFY(first.Start(readEarly));
 
     MainWindowHarness second(first.folder);
-    QVERIFY(!second.Start());
+    QVERIFY(!second.Start(readEarly));
     QCOMPARE(second.messages.boxes.size(), std::size_t{1});
     QCOMPARE(second.messages.boxes[0].text, std::string("I'm already running..."));
     QCOMPARE(second.messages.boxes[0].style, 0);
@@ -228,7 +255,7 @@ class StartupTest : public QObject {
     // Once the first copy has ended, the folder is free again.
     QVERIFY(first.Close());
     MainWindowHarness third(first.folder);
-    QVERIFY(third.Start());
+    QVERIFY(third.Start(readEarly));
     QVERIFY(third.messages.boxes.empty());
   }
 

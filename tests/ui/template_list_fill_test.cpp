@@ -34,17 +34,22 @@ class TemplateListFillTest : public QObject {
  private slots:
   void loadedListMatchesEntriesAddedOneByOne_data() {
     QTest::addColumn<QString>("locale");
-    QTest::newRow("C") << "C";
-    QTest::newRow("German") << "de_DE";
-    QTest::newRow("Swedish") << "sv_SE";  // Ä after Z
+    QTest::addColumn<bool>("readEarly");  // sorted by start-up's own thread
+    for (bool early : {false, true}) {
+      const char* how = early ? " read at start-up" : " read by Load";
+      QTest::addRow("C%s", how) << "C" << early;
+      QTest::addRow("German%s", how) << "de_DE" << early;
+      QTest::addRow("Swedish%s", how) << "sv_SE" << early;  // Ä after Z
+    }
   }
 
   void loadedListMatchesEntriesAddedOneByOne() {
     QFETCH(QString, locale);
+    QFETCH(bool, readEarly);
     QLocale::setDefault(QLocale(locale));
     MainWindowHarness loaded;
     loaded.WriteIni(IniWith(kNames));
-    QVERIFY(loaded.Start());
+    QVERIFY(loaded.Start(readEarly));
 
     MainWindowHarness added;
     added.WriteIni(IniWith({}));

@@ -1,0 +1,49 @@
+#include "ui/StartupRead.h"
+
+#include <cstddef>
+#include <system_error>
+#include <utility>
+
+#include "model/Paths.h"
+#include "ui/TemplateListOrder.h"
+
+namespace alertwell {
+
+namespace {
+
+StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& locale) {
+  StartupRead::Result result;
+  result.stored = ReadStoredSettings(iniPath, VbIniPath(WindowsDirectory()));
+  const std::vector<TemplateRecord>& templates = result.stored.templates;
+  std::vector<QString> names;
+  names.reserve(templates.size());
+  for (const TemplateRecord& record : templates) names.push_back(QString::fromStdString(record.name));
+  const std::vector<std::size_t> order = TemplateListOrder(TemplateListCollator(locale), names);
+  result.listNames.reserve(order.size());
+  result.listSlots.reserve(order.size());
+  for (std::size_t slot : order) {
+    result.listNames.push_back(std::move(names[slot]));
+    result.listSlots.push_back(static_cast<int>(slot));
+  }
+  return result;
+}
+
+}  // namespace
+
+StartupRead::StartupRead(const std::string& settingsDir, const QLocale& locale)
+    : iniPath_(SettingsFilePath(settingsDir)) {
+  if (!lock_.Acquire(QString::fromStdString(settingsDir))) return;
+  try {
+    result_ = std::async(std::launch::async, ReadAndOrder, iniPath_, locale);
+  } catch (const std::system_error&) {
+    // No thread to be had: the window reads the file itself.
+  }
+}
+
+StartupRead::~StartupRead() {
+  if (result_.valid()) result_.wait();
+}
+
+StartupRead::Result StartupRead::Take() { return result_.get(); }
+
+}  // namespace alertwell

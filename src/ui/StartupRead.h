@@ -1,0 +1,48 @@
+#pragma once
+#include <QLocale>
+#include <QString>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "model/StoredSettings.h"
+#include "ui/SingleInstance.h"
+
+namespace alertwell {
+
+// Start-up takes the settings folder's lock before the window exists and,
+// once it holds it, reads the settings file and puts its templates in list
+// order on a thread of its own while the window is being built. Reading only
+// under the lock keeps the guarantee of reading later: a copy that is still
+// saving holds the lock, so the file read is never one it is about to replace.
+class StartupRead {
+ public:
+  struct Result {
+    StoredSettings stored;
+    std::vector<QString> listNames;  // the template names in list order
+    std::vector<int> listSlots;      // the slot of each
+  };
+
+  // Tries the lock of `settingsDir`; when it is taken, starts reading its
+  // Alertwell.ini (and vb.ini). The list order follows `locale`.
+  StartupRead(const std::string& settingsDir, const QLocale& locale);
+  ~StartupRead();
+  StartupRead(const StartupRead&) = delete;
+  StartupRead& operator=(const StartupRead&) = delete;
+
+  // True when the lock was taken and the read started.
+  bool started() const { return result_.valid(); }
+  const std::string& iniPath() const { return iniPath_; }
+  // The lock, held or not, for the window to keep.
+  SingleInstance TakeLock() { return std::move(lock_); }
+  // Waits for the thread and hands over what it read; rethrows what reading
+  // or parsing threw. Once only.
+  Result Take();
+
+ private:
+  SingleInstance lock_;
+  std::string iniPath_;
+  std::future<Result> result_;
+};
+
+}  // namespace alertwell

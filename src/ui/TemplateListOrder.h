@@ -1,0 +1,18 @@
+#pragma once
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+namespace alertwell {
+
+// The collator the template list sorts its names with.
+QCollator TemplateListCollator(const QLocale& locale);
+
+// The positions of `names` in list order: sorted by the collator, equal names
+// in the order they came (the order adding them one by one gives).
+std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
+                                           const std::vector<QString>& names);
+
+}  // namespace alertwell
