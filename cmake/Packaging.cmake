@@ -29,12 +29,13 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL CPACK_PACKAGING_INSTALL_PREFIX)
 endif()
 set(CPACK_STRIP_FILES ON)
 
-# Library dependencies are read from the binary. Qt loads its plugins at run
-# time, which the binary does not show: the SVG icon engine and image plugins
-# (libqt6svg6) and the platform plugins (in libqt6gui6 on Debian 12, split
-# out into qt6-qpa-plugins elsewhere).
+# Library dependencies are read from the binary. What is loaded at run time
+# the binary does not show: Qt's SVG icon engine and image plugins
+# (libqt6svg6, for the dialogs' pictures), its platform plugins (in libqt6gui6
+# on Debian 12, split out into qt6-qpa-plugins elsewhere) and libcanberra,
+# opened at the first copy sound.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libcanberra0")
 # xdg-open shows the manual in the browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

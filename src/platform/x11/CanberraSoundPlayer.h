@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "delivery/Platform.h"
@@ -9,10 +10,10 @@ namespace alertwell {
 
 // Plays sound files through libcanberra (PulseAudio, PipeWire or ALSA,
 // whichever the desktop has). Playback is asynchronous and every failure,
-// no sound server included, is ignored.
+// no sound server or no libcanberra included, is ignored.
 class CanberraSoundPlayer : public SoundPlayer {
  public:
-  CanberraSoundPlayer() = default;
+  CanberraSoundPlayer();
   ~CanberraSoundPlayer() override;
   CanberraSoundPlayer(const CanberraSoundPlayer&) = delete;
   CanberraSoundPlayer& operator=(const CanberraSoundPlayer&) = delete;
@@ -20,6 +21,8 @@ class CanberraSoundPlayer : public SoundPlayer {
   void PlayAsync(const std::string& path) override;
 
  private:
+  struct Library;
+  std::unique_ptr<Library> library_;
   ca_context* context_ = nullptr;
   bool failed_ = false;  // no context could be made: do not try on every copy
 };
