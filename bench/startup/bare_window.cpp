@@ -1,11 +1,16 @@
 // One empty window, nothing else: the floor for the program's start-up time
-// and memory. With ALERTWELL_EXIT_WHEN_SHOWN set it reports the moment the
-// window is shown and ends, exactly as the program does under the benchmark.
+// and memory. With --text the window holds one line edit, the least a window
+// that shows any text pays for (the font machinery). With
+// ALERTWELL_EXIT_WHEN_SHOWN set it reports the moment the window is shown and
+// ends, exactly as the program does under the benchmark.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -29,9 +34,12 @@ class Window : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  const bool withText = argc > 1 && std::strcmp(argv[1], "--text") == 0;
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   Window window;
   window.setWindowTitle("Bare");
+  if (withText) (new QVBoxLayout(&window))->addWidget(new QLineEdit(QStringLiteral("Untitled")));
   window.resize(240, 232);
   window.show();
   return app.exec();
