@@ -2,8 +2,9 @@
 # Start-up benchmark: time from process start to the main window shown, and
 # peak memory, for alertwell (with 10,000 templates) against a bare Qt Widgets
 # program that shows one empty window, and against the same window holding one
-# line edit (what any window that shows text pays for the fonts). Medians of
-# several runs, side by side, with the ratios.
+# line edit and one message-box icon (what any window that shows text pays for
+# the fonts, and under X for the icon theme). Medians of several runs, side by
+# side, with the ratios.
 # Usage: scripts/bench-startup.sh [build-dir] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,7 +58,7 @@ app0_ms=$(cut -d' ' -f1 "$work/app0" | median); app0_kb=$(cut -d' ' -f2 "$work/a
 printf 'start-up to window shown (median of %d, platform %s, 10,000 templates)\n' "$runs" "$QT_QPA_PLATFORM"
 row() { awk -v l="$1" -v us="$2" -v kb="$3" 'BEGIN { printf "  %-26s %8.1f ms %10d KiB peak\n", l, us/1000, kb }'; }
 row "bare window" "$bare_ms" "$bare_kb"
-row "bare window, one line edit" "$text_ms" "$text_kb"
+row "bare, line edit and icon" "$text_ms" "$text_kb"
 row alertwell "$app_ms" "$app_kb"
 row "alertwell, no templates" "$app0_ms" "$app0_kb"
 ratio() {  # label, program, floor (ms then KiB)
@@ -65,4 +66,4 @@ ratio() {  # label, program, floor (ms then KiB)
     'BEGIN { printf "  %-26s %8.2f x  %10.2f x   (goal: at most 1.30 each)\n", l, a/(b>0?b:1), am/(bm>0?bm:1) }'
 }
 ratio "ratio to the bare window" "$app_ms" "$bare_ms" "$app_kb" "$bare_kb"
-ratio "ratio to the line edit" "$app_ms" "$text_ms" "$app_kb" "$text_kb"
+ratio "ratio to line edit and icon" "$app_ms" "$text_ms" "$app_kb" "$text_kb"

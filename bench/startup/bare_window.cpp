@@ -1,10 +1,13 @@
 // One empty window, nothing else: the floor for the program's start-up time
-// and memory. With --text the window holds one line edit, the least a window
-// that shows any text pays for (the font machinery). With
+// and memory. With --text the window holds one line edit and one of the
+// platform's message-box icons: the least a window that shows text (the font
+// machinery) and those icons (the icon theme, under X) pays for. With
 // ALERTWELL_EXIT_WHEN_SHOWN set it reports the moment the window is shown and
 // ends, exactly as the program does under the benchmark.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -39,7 +42,13 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   Window window;
   window.setWindowTitle("Bare");
-  if (withText) (new QVBoxLayout(&window))->addWidget(new QLineEdit(QStringLiteral("Untitled")));
+  if (withText) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLineEdit(QStringLiteral("Untitled")));
+    auto* icon = new QLabel;
+    icon->setPixmap(window.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
+    layout->addWidget(icon);
+  }
   window.resize(240, 232);
   window.show();
   return app.exec();

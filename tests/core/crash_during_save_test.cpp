@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -80,8 +81,14 @@ class CrashDuringSave : public ::testing::Test {
 TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   constexpr int kTemplates = 1000;
   const std::string newContent = SavedContent(ini, kTemplates, "new");
+  const auto start = std::chrono::steady_clock::now();
   const std::string oldContent = SavedContent(ini, kTemplates, "old");
   ASSERT_NE(oldContent, newContent);
+  // Kills spread over three saves as long as one takes on this machine, now:
+  // before the first, between the two, after the second.
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  const auto spread = static_cast<unsigned>(std::max<long long>(3 * oneSave.count(), 3000));
 
   std::mt19937 random(12345);
   int sawOld = 0, sawNew = 0;
@@ -97,7 +104,7 @@ TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         if (!file.Commit()) _exit(3);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -10,10 +10,13 @@ using alertwell::testing::MainWindowHarness;
 namespace {
 
 // Names that sort by more than their first letter: case, numbers as text,
-// accents, equal names in several spellings.
+// accents, equal names in several spellings, a sign between the capitals and
+// the small letters, and a character beyond 16 bits against one just below
+// (their order differs between code points and UTF-16 units).
 const QStringList kNames = {
-    "Template 10", "template 2", "Zeta",  "beta", "Beta",  "BETA", "Template 1",
-    "émile",       "Emile",      "alpha", "beta", "zeta",  "Ärger", "Template 2",
+    "Template 10", "template 2", "Zeta",  "beta",    "Beta",  "BETA",   "Template 1", "émile",
+    "Emile",       "alpha",      "beta",  "zeta",    "Ärger", "_draft", "Template 2",
+    QString::fromUtf8("\xF0\x9D\x92\x9Clpha"), QString::fromUtf8("\xEF\xAC\x81le"),
 };
 
 QByteArray IniWith(const QStringList& names) {
@@ -77,11 +80,12 @@ class TemplateListFillTest : public QObject {
     QVERIFY(h.Start());
     h.window->AddEntry("Beta", 99);
     h.window->AddEntry("aardvark", 100);
-    QCOMPARE(h.Entries().first(), QStringLiteral("aardvark"));
+    const int aardvark = h.templates()->findText("aardvark");
+    QCOMPARE(h.Entries().at(aardvark + 1), QStringLiteral("alpha"));
     // Behind every equal name already there: the file's second "beta" is
     // slot 10, the last of them.
     QCOMPARE(h.window->SlotAt(h.templates()->findData(10) + 1), 99);
-    h.window->RemoveEntryAt(0);
+    h.window->RemoveEntryAt(aardvark);
     QCOMPARE(h.window->Count(), kNames.size() + 1);
     QCOMPARE(h.templates()->findText("aardvark"), -1);
   }
