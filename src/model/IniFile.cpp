@@ -153,8 +153,11 @@ bool ParseKeyLine(Line& line) {
   if (ke == b) return false;
   std::size_t vb = eq + 1;
   while (vb < text.size() && IsBlank(text[vb])) ++vb;
+  // A CR left at the end (a line that ended in CR CR LF, or CR LF in a file
+  // of LF ends) is a stray line end, no part of the value: a rewrite would
+  // turn it into the line end.
   std::size_t ve = text.size();
-  while (ve > vb && IsBlank(text[ve - 1])) --ve;
+  while (ve > vb && (IsBlank(text[ve - 1]) || text[ve - 1] == '\r')) --ve;
   line.isKey = true;
   line.key = text.substr(b, ke - b);
   line.value = text.substr(vb, ve - vb);

@@ -196,6 +196,23 @@ TEST_F(IniFileTest, RewriteKeepsLfLineEndsAndAddsAMissingFinalOne) {
   EXPECT_EQ(Get(), "[S]\nk=3\nj=2\n");
 }
 
+TEST_F(IniFileTest, AStrayCrAtTheEndOfAValueIsNoPartOfIt) {
+  // LF line ends, with lines that end in CR LF and CR CR LF: the rewrite in
+  // LF ends must read back the same values.
+  Put("[S]\nk=v\r\r\ne=\r\nj= 2 \r\n");
+  IniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+  EXPECT_EQ(ini.ReadString("S", "e", "d"), "d");
+  EXPECT_EQ(ini.ReadString("S", "j", ""), "2");
+  ASSERT_TRUE(ini.WriteString("S", "added", "1"));
+  ASSERT_TRUE(ini.Commit());
+  const IniFile again(path_);
+  for (const char* key : {"k", "e", "j"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(again.ReadString("S", key, "d"), ini.ReadString("S", key, "d"));
+  }
+}
+
 TEST_F(IniFileTest, WrittenValuesReadBackAsTheFileWouldGiveThem) {
   IniFile ini(path_);
   ASSERT_TRUE(ini.WriteString("S", "multi", "one\r\ntwo\nthree"));
