@@ -249,19 +249,19 @@ int main(int argc, char** argv) {
   }
 
   PreferX11();
+  // The lock, and with it the settings file read on a thread of its own
+  // while Qt starts and the window is built. The lock file names the
+  // program, so the name comes first.
+  QApplication::setApplicationName(QStringLiteral("alertwell"));
+  CatchCloseSignals();
+  auto startupRead = std::make_unique<alertwell::StartupRead>(programDir, QLocale());
   // Qt sees the program name only: our options are handled above.
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
-  QApplication::setApplicationName(QStringLiteral("alertwell"));
   // No display name: Qt would append it to every title, the Test box's too.
   QApplication::setApplicationVersion(QStringLiteral(ALERTWELL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("alertwell"));
   QApplication::setWindowIcon(alertwell::ProgramIcon());
-
-  // The lock, and with it the settings file read on a thread of its own,
-  // while the window is built.
-  CatchCloseSignals();
-  auto startupRead = std::make_unique<alertwell::StartupRead>(programDir, QLocale());
 
   alertwell::AppContext ctx;
   ctx.programDir = programDir;

@@ -467,7 +467,11 @@ MainWindow::ReadOutcome MainWindow::ReadSettingsFile(WindowPlacement& placement)
                                                 startup->iniPath() == ctx_.iniPath) {
       StartupRead::Result early = startup->Take();
       stored = std::move(early.stored);
-      presorted_ = Presorted{std::move(early.listNames), std::move(early.listSlots)};
+      // Start-up may have run before the application settled its locale:
+      // an order made for another one is made again here.
+      if (early.listLocale == collator_.locale()) {
+        presorted_ = Presorted{std::move(early.listNames), std::move(early.listSlots)};
+      }
     } else {
       stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
     }

@@ -13,6 +13,7 @@ namespace {
 
 StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& locale) {
   StartupRead::Result result;
+  result.listLocale = locale;
   result.stored = ReadStoredSettings(iniPath, VbIniPath(WindowsDirectory()));
   const std::vector<TemplateRecord>& templates = result.stored.templates;
   std::vector<QString> names;

@@ -21,6 +21,7 @@ class StartupRead {
     StoredSettings stored;
     std::vector<QString> listNames;  // the template names in list order
     std::vector<int> listSlots;      // the slot of each
+    QLocale listLocale;              // the locale of that order
   };
 
   // Tries the lock of `settingsDir`; when it is taken, starts reading its

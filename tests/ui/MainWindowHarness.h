@@ -73,8 +73,9 @@ class MainWindowHarness {
   // With `readEarly` as the program starts: the lock taken and the file read
   // while the window is being built.
   bool Start(bool readEarly = false) {
-    std::unique_ptr<StartupRead> early;
-    if (readEarly) early = std::make_unique<StartupRead>(folder.toStdString(), QLocale());
+    return Start(readEarly ? std::make_unique<StartupRead>(folder.toStdString(), QLocale()) : nullptr);
+  }
+  bool Start(std::unique_ptr<StartupRead> early) {
     window = std::make_unique<MainWindow>(ctx);
     if (!window->Load(std::move(early))) return false;
     window->activateWindow();

@@ -74,6 +74,21 @@ class TemplateListFillTest : public QObject {
     QLocale::setDefault(QLocale::c());
   }
 
+  void anOrderMadeForAnotherLocaleIsMadeAgain() {
+    // Start-up sorted for Swedish; the window sorts for German.
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    MainWindowHarness loaded;
+    loaded.WriteIni(IniWith(kNames));
+    QVERIFY(loaded.Start(std::make_unique<alertwell::StartupRead>(loaded.folder.toStdString(),
+                                                                  QLocale(QStringLiteral("sv_SE")))));
+    MainWindowHarness german;
+    german.WriteIni(IniWith(kNames));
+    QVERIFY(german.Start());
+    QCOMPARE(loaded.Entries(), german.Entries());
+    QVERIFY(loaded.Entries().indexOf(QStringLiteral("Ärger")) < loaded.Entries().indexOf(QStringLiteral("beta")));
+    QLocale::setDefault(QLocale::c());
+  }
+
   void entriesAddedAfterLoadingSortIntoTheFilledList() {
     MainWindowHarness h;
     h.WriteIni(IniWith(kNames));
