@@ -193,7 +193,6 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
       commands_(store_, *this, *this, *ctx.messages, *this, ctx.settings),
       deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
       collator_(TemplateListCollator(QLocale())) {
-
   setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -204,6 +203,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
   font.setPointSizeF(8.25);
   font.setWeight(QFont::Normal);
   setFont(font);
+
   buildControls();
   setFocusOrder();
   connectHandlers();
@@ -267,20 +267,24 @@ void MainWindow::buildControls() {
   butDefault3_ = picture(2, "butDefault3", 420, 1110, 360, WindowPicture("default3"), small,
                          "Third button is the default");
   butModal_ = picture(3, "butModal", 825, 1110, 360, WindowPicture("modal"), small, "System modal");
-  butHeader_ = picture(12, "butHeader", 1230, 1110, 360, WindowPicture("header"), small, "Copy code header");
+  butHeader_ = picture(12, "butHeader", 1230, 1110, 360, WindowPicture("header"), small,
+                       "Copy code header");
   butRemAdd_ = picture(6, "butRemAdd", 1635, 1110, 360, WindowPicture("remadd"), small,
                        "Comment lines in Visual Basic");
   butRemRem_ = picture(6, "butRemRem", 1980, 1110, 360, WindowPicture("remrem"), small,
                        "Uncomment lines in Visual Basic");
-  butOnTop_ = picture(4, "butOnTop", 2385, 1110, 360, WindowPicture("ontop"), small, "Always on top");
+  butOnTop_ = picture(4, "butOnTop", 2385, 1110, 360, WindowPicture("ontop"), small,
+                      "Always on top");
   butOnTop_->setTag(QStringLiteral("0"));
-  butTemplate_ = picture(5, "butTemplate", 2775, 1110, 360, WindowPicture("template"), small, "Show templates");
+  butTemplate_ = picture(5, "butTemplate", 2775, 1110, 360, WindowPicture("template"), small,
+                         "Show templates");
   {
     // Pressed as designed: no Click is raised for the designed state.
     const QSignalBlocker block(butTemplate_);
     butTemplate_->setValue(1);
   }
-  butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small, "Configuration");
+  butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small,
+                       "Configuration");
 
   cmbTemplate_ = new QComboBox(this);
   place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);

@@ -18,7 +18,9 @@ StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& loca
   const std::vector<TemplateRecord>& templates = result.stored.templates;
   std::vector<QString> names;
   names.reserve(templates.size());
-  for (const TemplateRecord& record : templates) names.push_back(QString::fromStdString(record.name));
+  for (const TemplateRecord& record : templates) {
+    names.push_back(QString::fromStdString(record.name));
+  }
   const std::vector<std::size_t> order = TemplateListOrder(TemplateListCollator(locale), names);
   result.listNames.reserve(order.size());
   result.listSlots.reserve(order.size());

@@ -73,7 +73,8 @@ class MainWindowHarness {
   // With `readEarly` as the program starts: the lock taken and the file read
   // while the window is being built.
   bool Start(bool readEarly = false) {
-    return Start(readEarly ? std::make_unique<StartupRead>(folder.toStdString(), QLocale()) : nullptr);
+    if (!readEarly) return Start(nullptr);
+    return Start(std::make_unique<StartupRead>(folder.toStdString(), QLocale()));
   }
   bool Start(std::unique_ptr<StartupRead> early) {
     window = std::make_unique<MainWindow>(ctx);

@@ -79,13 +79,15 @@ class TemplateListFillTest : public QObject {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     MainWindowHarness loaded;
     loaded.WriteIni(IniWith(kNames));
-    QVERIFY(loaded.Start(std::make_unique<alertwell::StartupRead>(loaded.folder.toStdString(),
-                                                                  QLocale(QStringLiteral("sv_SE")))));
+    const QLocale swedish(QStringLiteral("sv_SE"));
+    QVERIFY(loaded.Start(
+        std::make_unique<alertwell::StartupRead>(loaded.folder.toStdString(), swedish)));
     MainWindowHarness german;
     german.WriteIni(IniWith(kNames));
     QVERIFY(german.Start());
     QCOMPARE(loaded.Entries(), german.Entries());
-    QVERIFY(loaded.Entries().indexOf(QStringLiteral("Ärger")) < loaded.Entries().indexOf(QStringLiteral("beta")));
+    const QStringList entries = loaded.Entries();
+    QVERIFY(entries.indexOf(QStringLiteral("Ärger")) < entries.indexOf(QStringLiteral("beta")));
     QLocale::setDefault(QLocale::c());
   }
 
