@@ -226,6 +226,10 @@ void AcceptDialogIfAsked(alertwell::AppContext& ctx, alertwell::MainWindow& wind
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The process that keeps serving our clipboard text after the program ended.
+  if (argc == 2 && std::string_view(argv[1]) == "--keep-clipboard") {
+    return alertwell::RunClipboardKeeper();
+  }
   Options options;
   if (auto status = ParseOptions(argc, argv, options)) return *status;
   if (options.help) {
@@ -275,6 +279,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   });
+  clipboard.UseHold(platform.clipboard.get());
   ctx.messages = &messages;
   ctx.clipboard = &clipboard;
   ctx.platform = &platform;
@@ -290,5 +295,8 @@ int main(int argc, char** argv) {
   if (!window.Load(std::move(startupRead))) return 0;
   ExitWhenShownIfAsked();
   AcceptDialogIfAsked(ctx, window);
-  return app.exec();
+  const int status = app.exec();
+  // What Copy left on the clipboard is still there after we are gone.
+  if (platform.clipboard) platform.clipboard->KeepAfterExit();
+  return status;
 }

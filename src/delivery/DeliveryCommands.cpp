@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "codegen/CodeGenerator.h"
+#include "delivery/IdeExchange.h"
 #include "delivery/IdeLocator.h"
 #include "delivery/Utf8.h"
 #include "model/MessageService.h"
@@ -28,6 +29,20 @@ const char* const kMsgUncommentNoIde =
     "1) Visual Basic development environment is NOT running\r\n"
     "2) It's minimized\r\n\r\n"
     "Correct the problem and try again.";
+const char* const kMsgCopyNotTaken =
+    "Visual Basic did not take the pasted code.\r\n\r\n"
+    "The line is as it was, its start is selected.\r\n\r\n"
+    "Generated code waits you in clipboard :-)";
+const char* const kMsgLinesNotTaken =
+    "Visual Basic did not take the changed lines.\r\n\r\n"
+    "The lines are as they were and still selected.\r\n\r\n"
+    "The changed lines wait you in clipboard.";
+const char* const kMsgCopyModifierHeld =
+    "A Shift, Ctrl or Alt key is held down, so no key was sent to Visual Basic.\r\n\r\n"
+    "Generated code waits you in clipboard :-)";
+const char* const kMsgLinesModifierHeld =
+    "A Shift, Ctrl or Alt key is held down, so no key was sent to Visual Basic.\r\n\r\n"
+    "Release it and try again.";
 
 namespace {
 constexpr std::int16_t kCounterLimit = std::numeric_limits<std::int16_t>::max();
@@ -89,7 +104,8 @@ std::string CopySoundPath(const std::string& programDir, const std::string& wavN
 }
 
 DeliveryCommands::DeliveryCommands(GeneratorSettings& settings, WindowSystem& windows,
-                                   KeystrokeSender& keys, Clipboard& clipboard, SoundPlayer& sound,
+                                   KeystrokeSender& keys, Clipboard& clipboard,
+                                   DesktopWatch& watch, SoundPlayer& sound,
                                    MessageService& messages, DeliveryHost& host,
                                    std::string programDir, DesignSource currentDesign,
                                    Generator generate)
@@ -97,6 +113,7 @@ DeliveryCommands::DeliveryCommands(GeneratorSettings& settings, WindowSystem& wi
       windows_(windows),
       keys_(keys),
       clipboard_(clipboard),
+      watch_(watch),
       sound_(sound),
       messages_(messages),
       host_(host),
@@ -131,21 +148,6 @@ void DeliveryCommands::Step(const std::function<void()>& step) {
   }
 }
 
-bool DeliveryCommands::SendTo(WindowHandle target, std::string_view keys) {
-  if (target == 0) return false;
-  try {
-    keys_.SendKeys(target, keys);
-  } catch (const TargetLostError&) {
-    return false;
-  }
-  return true;
-}
-
-// Cut or Copy with nothing selected leaves the Edit menu open.
-void DeliveryCommands::CloseMenuIfStillActive(WindowHandle target) {
-  if (target != 0 && windows_.IsForeground(target)) SendTo(target, kKeysCloseMenu);
-}
-
 void DeliveryCommands::Warn(const char* text) {
   Step([&] {
     messages_.Beep();
@@ -175,38 +177,67 @@ bool DeliveryCommands::CountCopy() {
   return true;
 }
 
-void DeliveryCommands::CopyCode() {
-  auto generate = [&] { generatedCode = generate_(currentDesign_(), settings_); };
-  Step([&] { host_.ShowHourglass(); });
-
-  bool toClipboard = true;
-  if (settings_.DirectPaste) {
-    bool active = false;
-    WindowHandle target = 0;
-    Step([&] { active = SetFocusToVB(windows_, host_.MainWindow(), &target); });
-    bool lost = !active;
-    if (active) {
-      Step([&] { clipboard_.SetText(""); });
-      Step([&] { host_.ProcessMessages(); });
-      Step([&] { lost = !SendTo(target, kKeysCutLineStart); });
-    }
-    if (!lost) {
-      std::string cut;
-      // Our code may go onto the clipboard only once the IDE's cut has landed,
-      // or the late cut would take the clipboard back.
-      Step([&] { cut = clipboard_.WaitForForeignText(kForeignTextWait); });
-      if (cut.empty()) Step([&] { CloseMenuIfStillActive(target); });
-      Step([&] { settings_.BaseTabs = MeasureBaseTabs(cut, settings_.TabsWidth); });
-      Step(generate);
-      Step([&] { clipboard_.SetText(generatedCode); });
-      bool pasted = false;
-      Step([&] { pasted = SendTo(target, kKeysPaste); lost = !pasted; });
-      toClipboard = false;  // the code is on the clipboard whether or not the paste arrived
-    }
-    if (lost) Warn(kMsgCopyNoIde);
+bool DeliveryCommands::PasteIntoIde() {
+  bool active = false;
+  WindowHandle target = 0;
+  Step([&] { active = SetFocusToVB(windows_, host_.MainWindow(), &target); });
+  if (!active) {
+    Warn(kMsgCopyNoIde);
+    return false;
   }
-  if (toClipboard) {
-    Step(generate);
+  Step([&] { host_.ProcessMessages(); });
+
+  IdeExchange ide(keys_, clipboard_, watch_, windows_, &mirrorSeen_);
+  const char* warning = nullptr;
+  // A held modifier or a lost IDE ends the paste; other failures are
+  // reported and the paste goes on.
+  auto guarded = [&](const std::function<void()>& step) {
+    Step([&] {
+      try {
+        step();
+      } catch (const ModifierHeldError&) {
+        warning = kMsgCopyModifierHeld;
+      } catch (const TargetLostError&) {
+        warning = kMsgCopyNoIde;
+      }
+    });
+  };
+  auto generateFor = [&](const std::string& lineStart) {
+    Step([&] { settings_.BaseTabs = MeasureBaseTabs(lineStart, settings_.TabsWidth); });
+    Step([&] { generatedCode = generate_(currentDesign_(), settings_); });
+    return generatedCode;
+  };
+
+  std::string lineStart;
+  guarded([&] { lineStart = ide.Copy(target, kKeysCopyLineStart); });
+  bool delivered = false;
+  if (warning == nullptr) {
+    const std::string code = generateFor(lineStart);
+    guarded([&] {
+      delivered = true;  // the code goes onto the clipboard first thing
+      const auto result = ide.Paste(target, code, generateFor);
+      if (result == IdeExchange::PasteResult::NotTaken) warning = kMsgCopyNotTaken;
+      if (result == IdeExchange::PasteResult::TargetLost) warning = kMsgCopyNoIde;
+    });
+  }
+  if (warning != nullptr) {
+    if (!delivered) {
+      Step([&] { generatedCode = generate_(currentDesign_(), settings_); });
+      Step([&] { clipboard_.SetText(generatedCode); });
+      delivered = true;
+    }
+    Warn(warning);
+  }
+  return delivered;
+}
+
+void DeliveryCommands::CopyCode() {
+  WatchScope watching(watch_);
+  Step([&] { host_.ShowHourglass(); });
+  bool delivered = false;
+  if (settings_.DirectPaste) delivered = PasteIntoIde();
+  if (!delivered) {
+    Step([&] { generatedCode = generate_(currentDesign_(), settings_); });
     Step([&] { clipboard_.SetText(generatedCode); });
   }
 
@@ -221,11 +252,8 @@ void DeliveryCommands::UncommentLines(int value) { ChangeLines(value, Direction:
 
 void DeliveryCommands::ChangeLines(int value, Direction direction) {
   if (value == 0) return;
+  WatchScope watching(watch_);
   const char* noIde = direction == Direction::Comment ? kMsgCommentNoIde : kMsgUncommentNoIde;
-  auto giveUp = [&] {
-    Step([&] { host_.RestorePointer(); });
-    Warn(noIde);
-  };
 
   Step([&] { clipboard_.SetText(""); });
   bool active = false;
@@ -237,26 +265,32 @@ void DeliveryCommands::ChangeLines(int value, Direction direction) {
   }
   Step([&] { host_.ShowHourglass(); });
   Step([&] { host_.ProcessMessages(); });
-  bool sent = true;
-  Step([&] { sent = SendTo(target, kKeysCopy); });
-  if (!sent) return giveUp();
-  std::string selection;
-  Step([&] { selection = clipboard_.WaitForForeignText(kForeignTextWait); });
 
-  if (selection.empty()) {
-    Step([&] { CloseMenuIfStillActive(target); });
-    Step([&] { messages_.Beep(); });
-  } else {
-    std::string lines;
-    Step([&] {
-      lines = direction == Direction::Comment ? CommentText(selection) : UncommentText(selection);
-    });
-    Step([&] { clipboard_.SetText(lines); });
-    if (settings_.SoundOnCopy) PlayCopySound();
-    Step([&] { sent = SendTo(target, kKeysPaste); });
-    if (!sent) return giveUp();
-  }
+  IdeExchange ide(keys_, clipboard_, watch_, windows_, &mirrorSeen_);
+  const char* warning = nullptr;
+  Step([&] {
+    try {
+      const std::string selection = ide.Copy(target, kKeysCopy);
+      if (selection.empty()) {
+        Step([&] { messages_.Beep(); });
+        return;
+      }
+      std::string lines;
+      Step([&] {
+        lines = direction == Direction::Comment ? CommentText(selection) : UncommentText(selection);
+      });
+      if (settings_.SoundOnCopy) PlayCopySound();
+      const auto result = ide.Paste(target, lines);
+      if (result == IdeExchange::PasteResult::NotTaken) warning = kMsgLinesNotTaken;
+      if (result == IdeExchange::PasteResult::TargetLost) warning = noIde;
+    } catch (const ModifierHeldError&) {
+      warning = kMsgLinesModifierHeld;
+    } catch (const TargetLostError&) {
+      warning = noIde;
+    }
+  });
   Step([&] { host_.RestorePointer(); });
+  if (warning != nullptr) Warn(warning);
 }
 
 }  // namespace alertwell

@@ -13,14 +13,13 @@ namespace alertwell {
 
 class MessageService;
 
-// The keystroke strings that work the IDE's Edit menu.
-inline constexpr const char* kKeysCutLineStart = "+({HOME})%et";
+// The keystroke strings that work the IDE's Edit menu. Copy selects the
+// line's start and copies it, so that Paste replaces the selection: a paste
+// that fails leaves the line as it was.
+inline constexpr const char* kKeysCopyLineStart = "+({HOME})%ec";
 inline constexpr const char* kKeysCopy = "%ec";
 inline constexpr const char* kKeysPaste = "%ep";
 inline constexpr const char* kKeysCloseMenu = "{ESC}";
-
-// How long the IDE gets to put its cut or copied text on the clipboard.
-inline constexpr std::chrono::milliseconds kForeignTextWait{1000};
 
 inline constexpr int kErrOutOfMemory = 7;
 inline constexpr int kErrInternal = 51;
@@ -29,6 +28,10 @@ inline constexpr int kErrInternal = 51;
 extern const char* const kMsgCopyNoIde;       // Copy could not activate the IDE
 extern const char* const kMsgCommentNoIde;    // Comment could not activate the IDE
 extern const char* const kMsgUncommentNoIde;  // Uncomment could not activate the IDE
+extern const char* const kMsgCopyNotTaken;    // the IDE did not take the pasted code
+extern const char* const kMsgLinesNotTaken;   // the IDE did not take the changed lines
+extern const char* const kMsgCopyModifierHeld;   // a held modifier stopped Copy
+extern const char* const kMsgLinesModifierHeld;  // a held modifier stopped Comment or Uncomment
 inline constexpr const char* kAnniversaryTitle = "Congratulations";
 inline constexpr const char* kAnniversaryYes = "Many thanks & smile! Send some mail too...";
 inline constexpr const char* kAnniversaryNo = "Let me know why not :)";
@@ -68,7 +71,8 @@ class DeliveryCommands {
 
   // `generate` defaults to GenerateCode.
   DeliveryCommands(GeneratorSettings& settings, WindowSystem& windows, KeystrokeSender& keys,
-                   Clipboard& clipboard, SoundPlayer& sound, MessageService& messages,
+                   Clipboard& clipboard, DesktopWatch& watch, SoundPlayer& sound,
+                   MessageService& messages,
                    DeliveryHost& host, std::string programDir, DesignSource currentDesign,
                    Generator generate = {});
 
@@ -93,9 +97,9 @@ class DeliveryCommands {
   void ChangeLines(int value, Direction direction);
   // Runs one step; a failure in it is reported and the caller goes on.
   void Step(const std::function<void()>& step);
-  // False when the target was no longer active; other failures propagate.
-  bool SendTo(WindowHandle target, std::string_view keys);
-  void CloseMenuIfStillActive(WindowHandle target);
+  // Direct paste of the code; false when the code is still to be put on the
+  // clipboard.
+  bool PasteIntoIde();
   void Warn(const char* text);
   bool CountCopy();  // true when the anniversary came
 
@@ -103,6 +107,7 @@ class DeliveryCommands {
   WindowSystem& windows_;
   KeystrokeSender& keys_;
   Clipboard& clipboard_;
+  DesktopWatch& watch_;
   SoundPlayer& sound_;
   MessageService& messages_;
   DeliveryHost& host_;
@@ -110,6 +115,7 @@ class DeliveryCommands {
   std::string shippedDir_;
   DesignSource currentDesign_;
   Generator generate_;
+  bool mirrorSeen_ = true;  // something mirrored our clipboard at the last paste
 };
 
 }  // namespace alertwell

@@ -47,15 +47,92 @@ class TargetLostError : public std::runtime_error {
   TargetLostError() : std::runtime_error("The target window is no longer active.") {}
 };
 
+// What came of a keystroke string that worked a menu.
+struct KeysOutcome {
+  bool menuOpened = false;    // an Alt chord opened a menu
+  bool menuLeftOpen = false;  // a menu was still up at the end: its item was disabled
+};
+
+// A Shift, Ctrl or Alt key stayed down longer than the typing waits for.
+class ModifierHeldError : public std::runtime_error {
+ public:
+  ModifierHeldError() : std::runtime_error("A Shift, Ctrl or Alt key is held down.") {}
+};
+
 // Sends keystrokes in the sender notation ("+" Shift, "%" Alt, "^" Ctrl,
 // {NAME} keys, parentheses for grouping) to `target`, which must be the active
 // window; returns when the keys have been sent and handled as far as the
-// platform can tell. Throws TargetLostError when `target` is not active, and
-// DeliveryError for other failures. No key stays pressed on any path.
+// platform can tell. Throws TargetLostError when `target` is not active,
+// ModifierHeldError when the user keeps a modifier down, and DeliveryError for
+// other failures. No key stays pressed on any path.
 class KeystrokeSender {
  public:
   virtual ~KeystrokeSender() = default;
-  virtual void SendKeys(WindowHandle target, std::string_view keys) = 0;
+  virtual KeysOutcome SendKeys(WindowHandle target, std::string_view keys) = 0;
+};
+
+// The keyboard as the display server sees it. Keys are the names and single
+// characters of KeyEvent; the adapter adds whatever the layout needs to type
+// a character (Shift for "E").
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Throws DeliveryError when no key of this keyboard types `key`.
+  virtual void Check(const std::string& key) = 0;
+  virtual void Press(const std::string& key) = 0;
+  virtual void Release(const std::string& key) = 0;
+  // Returns once the display server has the events sent so far.
+  virtual void Flush() = 0;
+  // True while the user holds Shift, Ctrl, Alt or another modifier; `alt`
+  // tells whether Alt is among them.
+  virtual bool ModifierHeld(bool* alt) = 0;
+  virtual bool CapsLockOn() = 0;
+  virtual void SetCapsLock(bool on) = 0;
+};
+
+// What the desktop tells while a command types into another program. The
+// counters only grow, so a command compares two readings.
+struct DesktopSignals {
+  bool clipboardWatched = false;  // false: the platform tells nothing of the clipboard
+  bool clipboardOurs = false;     // the clipboard holds what we put there
+  std::uint64_t clipboardTaken = 0;  // another program became the clipboard's owner
+  std::uint64_t targetsAsked = 0;    // a program asked which formats our text has
+  std::uint64_t textAsked = 0;       // a program fetched our text
+  bool menusWatched = false;      // false: the platform cannot see menus
+  bool menuOpen = false;          // a menu is on screen
+  std::uint64_t menusOpened = 0;
+};
+
+// Watches the desktop and keeps the program answering while a command waits.
+class DesktopWatch {
+ public:
+  using Clock = std::chrono::steady_clock;
+  virtual ~DesktopWatch() = default;
+  virtual DesktopSignals Signals() = 0;
+  // Keeps the program's event loop and the clipboard served for at most
+  // `upTo`; may return earlier when something happened.
+  virtual void Wait(std::chrono::milliseconds upTo) = 0;
+  virtual Clock::time_point Now() { return Clock::now(); }
+  // A command watches from Start to Stop; outside them nothing is collected.
+  virtual void Start() {}
+  virtual void Stop() {}
+};
+
+// Start and Stop around one command.
+class WatchScope {
+ public:
+  explicit WatchScope(DesktopWatch& watch) : watch_(watch) { watch_.Start(); }
+  ~WatchScope() {
+    try {
+      watch_.Stop();
+    } catch (...) {
+    }
+  }
+  WatchScope(const WatchScope&) = delete;
+  WatchScope& operator=(const WatchScope&) = delete;
+
+ private:
+  DesktopWatch& watch_;
 };
 
 // Plain text clipboard.
@@ -64,10 +141,6 @@ class Clipboard {
   virtual ~Clipboard() = default;
   virtual void SetText(const std::string& text) = 0;
   virtual std::string Text() = 0;
-  // After keys made another program copy or cut: waits, within `bound`, until
-  // the clipboard holds something other than what we put there, and returns
-  // its text (what it holds when the bound passes).
-  virtual std::string WaitForForeignText(std::chrono::milliseconds bound) = 0;
 };
 
 class SoundPlayer {

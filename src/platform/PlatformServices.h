@@ -1,17 +1,36 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "delivery/Platform.h"
 
 namespace alertwell {
+
+// The program's own hold on the system clipboard, where the platform offers
+// one (X11): it serves our text on a thread of its own and tells who asks
+// for it. Null elsewhere, where Qt's clipboard does it all.
+class ClipboardHold {
+ public:
+  virtual ~ClipboardHold() = default;
+  // Takes the clipboard with `text`; false when that failed.
+  virtual bool Own(const std::string& text) = 0;
+  // Our text, while the clipboard is still ours.
+  virtual bool OwnedText(std::string* text) = 0;
+  // At exit: our text stays available after the program ends (a clipboard
+  // manager takes it, or a small process of ours serves it).
+  virtual void KeepAfterExit() = 0;
+};
 
 // The platform adapters the program runs with. Chosen at build time (X11 here,
 // Win32 on Windows); without a usable display the window system finds nothing
 // and the keystroke sender refuses, so direct paste falls back to the clipboard.
 struct PlatformServices {
   std::unique_ptr<WindowSystem> windows;
-  std::unique_ptr<KeystrokeSender> keys;
+  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<DesktopWatch> watch;
+  std::unique_ptr<KeystrokeSender> keys;  // types through `keyboard`
+  std::unique_ptr<ClipboardHold> clipboard;  // may be null
   std::unique_ptr<SoundPlayer> sound;
   // Puts a top-level window into the always-on-top band or takes it out, without
   // moving, resizing or hiding it, and activates it. False when the request
@@ -20,8 +39,13 @@ struct PlatformServices {
 };
 
 // `pump` runs the caller's event loop for up to the given milliseconds; the
-// adapters call it whenever they wait, so that the program keeps answering
-// (it owns the clipboard while another program pastes from it).
+// adapters call it whenever they wait, so that the program keeps answering.
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump);
+
+// The clipboard keeper: the process that serves the text of a program that
+// has ended. Reads the text from standard input, takes the clipboard, says so
+// on standard output and serves until another program takes the clipboard.
+// Returns the process's exit status.
+int RunClipboardKeeper();
 
 }  // namespace alertwell

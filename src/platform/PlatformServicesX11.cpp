@@ -1,12 +1,17 @@
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
+#include "delivery/KeyTyper.h"
 #include "platform/PlatformServices.h"
 #include "platform/x11/CanberraSoundPlayer.h"
 #include "platform/x11/NullPlatform.h"
+#include "platform/x11/X11ClipboardHold.h"
+#include "platform/x11/X11DesktopWatch.h"
 #include "platform/x11/X11Display.h"
-#include "platform/x11/X11KeystrokeSender.h"
+#include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11WindowSystem.h"
 
 namespace alertwell {
@@ -17,21 +22,35 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
 
   std::shared_ptr<X11Display> display;
   const char* name = std::getenv("DISPLAY");
-  if (name != nullptr && *name != '\0') display = X11Display::Open(name);
+  if (name != nullptr && *name != '\0') {
+    // The clipboard is served on a thread of its own connection.
+    XInitThreads();
+    display = X11Display::Open(name);
+  }
   if (!display) {
     services.windows = std::make_unique<NullWindowSystem>();
     services.keys = std::make_unique<NullKeystrokeSender>();
+    services.watch = std::make_unique<NullDesktopWatch>(pump);
     services.setTopmost = [](WindowHandle, bool) { return false; };
     return services;
   }
 
+  X11ClipboardOwner* owner = nullptr;
+  if (auto clipboardOwner = X11ClipboardOwner::Start(name)) {
+    auto hold = std::make_unique<X11ClipboardHold>(std::move(clipboardOwner));
+    owner = hold->owner();
+    services.clipboard = std::move(hold);
+  }
   auto windows = std::make_unique<X11WindowSystem>(display, pump);
   X11WindowSystem* windowSystem = windows.get();
-  services.keys = std::make_unique<X11KeystrokeSender>(display, *windowSystem, pump);
+  services.windows = std::move(windows);
+  services.keyboard = std::make_unique<X11Keyboard>(display);
+  services.watch = std::make_unique<X11DesktopWatch>(display, owner, pump);
+  services.keys =
+      std::make_unique<KeyTyper>(*services.keyboard, *services.windows, *services.watch);
   services.setTopmost = [windowSystem](WindowHandle window, bool on) {
     return windowSystem->SetAbove(window, on);
   };
-  services.windows = std::move(windows);
   return services;
 }
 

@@ -394,12 +394,13 @@ void MainWindow::connectHandlers() {
 
 void MainWindow::makeDeliveryCommands() {
   PlatformServices* platform = ctx_.platform;
-  if (platform == nullptr || !platform->windows || !platform->keys || !platform->sound ||
-      ctx_.clipboard == nullptr) {
+  if (platform == nullptr || !platform->windows || !platform->keys || !platform->watch ||
+      !platform->sound || ctx_.clipboard == nullptr) {
     return;
   }
   delivery_ = std::make_unique<DeliveryCommands>(
-      ctx_.settings, *platform->windows, *platform->keys, *ctx_.clipboard, *platform->sound,
+      ctx_.settings, *platform->windows, *platform->keys, *ctx_.clipboard, *platform->watch,
+      *platform->sound,
       *ctx_.messages, *deliveryHost_, ctx_.programDir,
       [this] { return CurrentDesign(*this); });
   delivery_->SetShippedFilesFolder(ctx_.dataDir);

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <string>
 
 #include "delivery/Platform.h"
@@ -8,21 +7,25 @@ class QClipboard;
 
 namespace alertwell {
 
-// The system clipboard, plain text only, through Qt. Qt answers other
-// programs' requests for what we put there from its event loop, so every
-// wait here keeps that loop running.
+class ClipboardHold;
+
+// The system clipboard, plain text only. Our text goes through the
+// platform's own hold on the clipboard where there is one (it tells who
+// fetches the text), else through Qt; other programs' text is read by Qt.
 class QtClipboard : public Clipboard {
  public:
   QtClipboard();  // the application's clipboard; needs a QGuiApplication
   explicit QtClipboard(QClipboard* clipboard);
 
+  // From now on our text goes through `hold` (may be null).
+  void UseHold(ClipboardHold* hold) { hold_ = hold; }
+
   void SetText(const std::string& text) override;  // the empty text empties it
   std::string Text() override;
-  std::string WaitForForeignText(std::chrono::milliseconds bound) override;
 
  private:
   QClipboard* clipboard_;
-  std::string lastSet_;
+  ClipboardHold* hold_ = nullptr;
 };
 
 }  // namespace alertwell

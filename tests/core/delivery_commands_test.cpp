@@ -19,6 +19,7 @@ namespace {
 using testing::EventLog;
 using testing::FakeClipboard;
 using testing::FakeDeliveryHost;
+using testing::FakeDesktopWatch;
 using testing::FakeKeystrokeSender;
 using testing::FakeMessageService;
 using testing::FakeSoundPlayer;
@@ -45,34 +46,65 @@ std::string M4(int number, const std::string& description) {
          std::to_string(number) + "\r\nDescription: " + description;
 }
 
-// The main window, the IDE's window and an IDE that answers its Edit menu:
-// what it cuts or copies reaches the clipboard only while we wait for it.
+// The main window, the IDE's window and an IDE that answers its Edit menu
+// as a Win32 editor under Wine does: Copy and Paste stay open when they are
+// disabled, Wine's clipboard bridge asks for the formats of every text we
+// put on the clipboard, and the IDE fetches the text when it pastes.
 struct Rig {
   Rig() {
     windows.Add(1, "Alertwell");
     windows.Add(kIde, "Project1 - Microsoft Visual Basic [design]");
     design.caption = "Hello";
-    keys.onKeys = [this](WindowHandle, std::string_view k) {
-      if (k == kKeysCutLineStart) {
-        if (ide.beforeCaret.empty()) ide.menuOpen = true;
-        else clipboard.foreignText = std::exchange(ide.beforeCaret, "");
-      } else if (k == kKeysCopy) {
-        if (ide.selection.empty()) ide.menuOpen = true;
-        else clipboard.foreignText = ide.selection;
-      } else if (k == kKeysPaste) {
-        ide.pasted = clipboard.text;
-        ide.menuOpen = false;
-      } else if (k == kKeysCloseMenu) {
-        ide.menuOpen = false;
-      }
+    clipboard.onSet = [this](const std::string&) {
+      if (ide.bridge) ++watch.state.targetsAsked;
     };
+    keys.onKeys = [this](WindowHandle, std::string_view k) { return Answer(k); };
+  }
+
+  KeysOutcome Answer(std::string_view k) {
+    const KeysOutcome menuClosed{true, false};
+    const KeysOutcome menuLeftOpen{true, true};
+    if (k == kKeysCopyLineStart || k == kKeysCopy) {
+      ++watch.state.menusOpened;
+      const std::string what = k == kKeysCopy ? ide.selection : ide.beforeCaret;
+      ide.selected = !what.empty();
+      if (what.empty()) {
+        if (!ide.disablesEmptyCopy) return menuClosed;
+        ide.menuOpen = true;
+        return menuLeftOpen;
+      }
+      auto land = [this, what] { clipboard.PutForeign(what); };
+      if (ide.copyDelay.count() == 0) {
+        land();
+      } else {
+        watch.After(ide.copyDelay, land);
+      }
+      return menuClosed;
+    }
+    if (k == kKeysPaste) {
+      ++watch.state.menusOpened;
+      if (ide.pasteDisabled > 0) {
+        --ide.pasteDisabled;
+        ide.menuOpen = true;
+        return menuLeftOpen;
+      }
+      if (ide.fetches) {
+        ++watch.state.textAsked;
+        ide.pasted = clipboard.text;
+        ++ide.pastes;
+      }
+      return menuClosed;
+    }
+    if (k == kKeysCloseMenu) ide.menuOpen = false;
+    return {};
   }
 
   // What the stand-in generator makes of the design and the indentation.
   static std::string Code(int baseTabs) { return "MsgBox Hello tabs=" + std::to_string(baseTabs); }
 
-  bool Sent(const std::string& k) const {
-    return std::any_of(keys.sent.begin(), keys.sent.end(), [&](auto& s) { return s.keys == k; });
+  bool Sent(const std::string& k) const { return SentCount(k) > 0; }
+  long SentCount(const std::string& k) const {
+    return std::count_if(keys.sent.begin(), keys.sent.end(), [&](auto& s) { return s.keys == k; });
   }
   void ExpectOnlyBox(const std::string& text, int style = MsgStyle::Exclamation) {
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -85,15 +117,23 @@ struct Rig {
   struct Ide {
     std::string beforeCaret;
     std::string selection;
+    bool selected = false;
     std::string pasted;
+    int pastes = 0;
     bool menuOpen = false;
+    bool disablesEmptyCopy = true;            // false: the menu closes, nothing is copied
+    std::chrono::milliseconds copyDelay{0};   // the copy lands this long after the menu closed
+    int pasteDisabled = 0;                    // Paste is disabled this many times first
+    bool fetches = true;                      // Paste fetches our text
+    bool bridge = true;                       // something asks for our formats at once
   } ide;
 
   EventLog log;
   GeneratorSettings settings;
   FakeWindowSystem windows{&log};
   FakeKeystrokeSender keys{&windows, &log};
-  FakeClipboard clipboard{&log};
+  FakeDesktopWatch watch;
+  FakeClipboard clipboard{&log, &watch};
   FakeSoundPlayer sound{&log};
   FakeMessageService messages;
   FakeDeliveryHost host{&log};
@@ -102,8 +142,8 @@ struct Rig {
   std::function<std::string(const GeneratorSettings&)> generator = [](const GeneratorSettings& s) {
     return Code(s.BaseTabs);
   };
-  DeliveryCommands commands{settings, windows, keys, clipboard, sound, messages, host, "/opt/aw",
-                            [this] { return design; },
+  DeliveryCommands commands{settings, windows, keys, clipboard, watch, sound, messages, host,
+                            "/opt/aw", [this] { return design; },
                             [this](const MessageBoxDesign& d, const GeneratorSettings& s) {
                               ++generations;
                               EXPECT_EQ(d, design);
@@ -113,26 +153,27 @@ struct Rig {
 
 class Delivery : public ::testing::Test, public Rig {};
 
-TEST_F(Delivery, DirectPasteCutsTheIndentThenPastesTheCodeThere) {
+TEST_F(Delivery, DirectPasteCopiesTheLineStartThenPastesTheCodeOverIt) {
   ide.beforeCaret = "        ";
   commands.CopyCode();
 
   const EventLog expected = {
-      "host:hourglass", "activate:2",   "clip:set:",
-      "host:process",   "keys:+({HOME})%et",
-      "clip:wait",  // our code goes on the clipboard only after the cut has landed
-      "clip:set:" + Rig::Code(2), "keys:%ep", "sound:/opt/aw/copy.wav", "host:pointer"};
+      "host:hourglass", "activate:2", "host:process", "clip:set:", "keys:+({HOME})%ec",
+      // our code goes on the clipboard only after the IDE's copy has landed
+      "clip:foreign:        ", "clip:set:" + Rig::Code(2), "keys:%ep", "sound:/opt/aw/copy.wav",
+      "host:pointer"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(ide.pasted, Rig::Code(2));
   EXPECT_EQ(clipboard.text, Rig::Code(2));
   EXPECT_EQ(commands.generatedCode, Rig::Code(2));
   EXPECT_EQ(settings.BaseTabs, 2);
   EXPECT_EQ(settings.WindowZ, 1);
-  EXPECT_EQ(clipboard.waits, std::vector<std::chrono::milliseconds>{kForeignTextWait});
   for (auto& s : keys.sent) EXPECT_EQ(s.target, kIde);
   EXPECT_TRUE(messages.boxes.empty());
   EXPECT_EQ(messages.beeps, 0);
   EXPECT_EQ(host.minimized, 0);
+  EXPECT_EQ(watch.starts, 1);
+  EXPECT_EQ(watch.stops, 1);
 }
 
 TEST_F(Delivery, IndentIsMeasuredInTabStops) {
@@ -145,12 +186,12 @@ TEST_F(Delivery, IndentIsMeasuredInTabStops) {
       {std::string(8, ' '), 4, 2}, {std::string(7, ' '), 4, 2}, {std::string(6, ' '), 4, 2},
       {std::string(5, ' '), 4, 1}, {" ", 4, 0},
       {"", 1, 2},                  {"", 2, 1},                  {"", 3, 0},
-      {"x = 1: ", 3, 3},
+      {"x = 1: ", 3, 3},           {"\t\t", 4, 1},
       // characters, not bytes: six two-byte letters
       {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("cut '" + c.cut + "' width " + std::to_string(c.width));
+    SCOPED_TRACE("line start '" + c.cut + "' width " + std::to_string(c.width));
     log.clear();
     keys.sent.clear();
     ide = {};
@@ -161,14 +202,134 @@ TEST_F(Delivery, IndentIsMeasuredInTabStops) {
     EXPECT_EQ(settings.BaseTabs, c.tabs);
     EXPECT_EQ(ide.pasted, Rig::Code(c.tabs));
     EXPECT_FALSE(ide.menuOpen);
-    EXPECT_EQ(Sent(kKeysCloseMenu), c.cut.empty());  // an empty cut leaves the Edit menu open
+    EXPECT_EQ(Sent(kKeysCloseMenu), c.cut.empty());  // a disabled Copy leaves the menu open
     EXPECT_TRUE(messages.boxes.empty());
   }
 }
 
+TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingASecond) {
+  for (bool disabled : {true, false}) {
+    SCOPED_TRACE(disabled ? "Copy disabled" : "Copy closes the menu, copies nothing");
+    Rig t;
+    t.ide.disablesEmptyCopy = disabled;
+    t.ide.bridge = disabled;
+    t.settings.TabsWidth = 4;
+    t.commands.CopyCode();
+    EXPECT_EQ(t.ide.pasted, Rig::Code(0));
+    EXPECT_TRUE(t.messages.boxes.empty());
+    EXPECT_LT(t.watch.Elapsed(), std::chrono::milliseconds(1000));
+  }
+}
+
+TEST_F(Delivery, PasteIsConfirmedOrReported) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> arrange;
+    long pasteKeys;
+    long escapes;
+    const std::string* message;  // null: none
+    bool pasted;
+  };
+  const std::string notTaken = kMsgCopyNotTaken;
+  const Case cases[] = {
+      // Wine offers Paste only once its bridge has seen our clipboard.
+      {"paste disabled once", [](Rig& t) { t.ide.pasteDisabled = 1; }, 2, 1, nullptr, true},
+      {"paste disabled twice", [](Rig& t) { t.ide.pasteDisabled = 2; }, 2, 2, &notTaken, false},
+      // The menu closed but nothing fetched the code: a second Paste could
+      // paste it twice once the IDE catches up.
+      {"never fetched", [](Rig& t) { t.ide.fetches = false; }, 1, 0, &notTaken, false},
+      {"taken away after Paste",
+       [](Rig& t) {
+         t.ide.fetches = false;
+         t.keys.onKeys = [&t](WindowHandle, std::string_view k) {
+           KeysOutcome outcome = t.Answer(k);
+           if (k == kKeysPaste) t.clipboard.PutForeign("someone else");
+           return outcome;
+         };
+       },
+       1, 0, &notTaken, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    t.ide.beforeCaret = "    ";
+    c.arrange(t);
+    t.commands.CopyCode();
+    EXPECT_EQ(t.SentCount(kKeysPaste), c.pasteKeys);
+    EXPECT_EQ(t.SentCount(kKeysCloseMenu), c.escapes);
+    EXPECT_EQ(t.ide.pasted, c.pasted ? Rig::Code(1) : "");
+    if (c.message) {
+      t.ExpectOnlyBox(*c.message);
+    } else {
+      EXPECT_TRUE(t.messages.boxes.empty());
+    }
+    EXPECT_FALSE(t.ide.menuOpen);
+    // The code waits on the clipboard whatever happened, at the measured indent.
+    if (c.name != std::string("taken away after Paste")) {
+      EXPECT_EQ(t.clipboard.text, Rig::Code(1));
+    }
+    EXPECT_EQ(t.settings.BaseTabs, 1);
+  }
+}
+
+TEST_F(Delivery, ClipboardTakenBeforeThePasteIsTakenBack) {
+  ide.beforeCaret = "    ";
+  ide.bridge = false;
+  int sets = 0;
+  clipboard.onSet = [&](const std::string& text) {
+    if (text == Rig::Code(1) && ++sets == 1) watch.After(std::chrono::milliseconds(10), [&] {
+      clipboard.PutForeign("another program's text");
+    });
+  };
+  commands.CopyCode();
+  EXPECT_EQ(sets, 2);
+  EXPECT_EQ(ide.pasted, Rig::Code(1));
+  EXPECT_EQ(settings.BaseTabs, 1);  // another program's text is no copy of the IDE's
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Delivery, ACopyThatLandsLateStillSetsTheIndent) {
+  // A slow IDE: its copy comes after the wait for it has ended, while our
+  // code waits for its Paste.
+  ide.beforeCaret = "        ";
+  ide.disablesEmptyCopy = false;
+  ide.bridge = false;
+  ide.copyDelay = std::chrono::milliseconds(500);
+  commands.CopyCode();
+  EXPECT_EQ(settings.BaseTabs, 2);
+  EXPECT_EQ(ide.pasted, Rig::Code(2));
+  EXPECT_EQ(ide.pastes, 1);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Delivery, AHeldModifierStopsBeforeAnyKey) {
+  ide.beforeCaret = "        ";
+  settings.BaseTabs = 3;
+  keys.onKeys = [](WindowHandle, std::string_view) -> KeysOutcome { throw ModifierHeldError(); };
+  commands.CopyCode();
+  ExpectOnlyBox(kMsgCopyModifierHeld);
+  EXPECT_EQ(settings.BaseTabs, 3);
+  EXPECT_EQ(clipboard.text, Rig::Code(3));
+  EXPECT_FALSE(Sent(kKeysPaste));
+  EXPECT_EQ(settings.WindowZ, 1);
+}
+
+TEST_F(Delivery, WithoutClipboardSignalsTheTextIsWatched) {
+  // A platform that tells nothing: the copy is read off the clipboard.
+  watch.state = {};
+  ide.beforeCaret = "        ";
+  commands.CopyCode();
+  EXPECT_EQ(ide.pasted, Rig::Code(2));
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(Delivery, NoMenuClosingKeysWhenTheIdeIsNoLongerActive) {
-  // Nothing cut, and meanwhile the user went to another window.
-  keys.onKeys = [this](WindowHandle, std::string_view) { windows.foreground = 0; };
+  // Nothing to copy, and meanwhile the user went to another window.
+  keys.onKeys = [this](WindowHandle, std::string_view k) {
+    KeysOutcome outcome = Answer(k);
+    windows.foreground = 0;
+    return outcome;
+  };
   commands.CopyCode();
   EXPECT_FALSE(Sent(kKeysCloseMenu));
   EXPECT_EQ(std::count(log.begin(), log.end(), "keys-refused:{ESC}"), 0);
@@ -185,14 +346,14 @@ TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
   const Case cases[] = {
       {"no IDE", [](Rig& t) { t.windows.windows.pop_back(); }, 1},
       {"activation refused", [](Rig& t) { t.windows.acceptActivation = false; }, 1},
-      {"focus lost before the cut", [](Rig& t) { t.host.onProcess = [&t] { t.windows.foreground = 0; }; }, 1},
+      {"focus lost before the copy", [](Rig& t) { t.host.onProcess = [&t] { t.windows.foreground = 0; }; }, 1},
       {"focus lost before the paste",
        [](Rig& t) {
          t.ide.beforeCaret = "    ";
-         auto answer = t.keys.onKeys;
-         t.keys.onKeys = [&t, answer](WindowHandle w, std::string_view k) {
-           answer(w, k);
+         t.keys.onKeys = [&t](WindowHandle, std::string_view k) {
+           KeysOutcome outcome = t.Answer(k);
            t.windows.foreground = 0;
+           return outcome;
          };
        },
        1},
@@ -291,16 +452,16 @@ TEST(CopyCode, EveryFailureIsReportedAndTheNextStepRuns) {
       EXPECT_EQ(t.host.minimized, 1);
     }
     {
-      SCOPED_TRACE("in the cut keys");
+      SCOPED_TRACE("in the copy keys");
       Rig t;
       t.ide.beforeCaret = "    ";
-      t.keys.onKeys = [&, ide = t.keys.onKeys](WindowHandle w, std::string_view k) {
-        if (k == kKeysCutLineStart) c.fail();
-        ide(w, k);
+      t.keys.onKeys = [&](WindowHandle, std::string_view k) {
+        if (k == kKeysCopyLineStart) c.fail();
+        return t.Answer(k);
       };
       t.commands.CopyCode();
       t.ExpectOnlyBox(M4(c.number, c.description));
-      EXPECT_EQ(t.settings.BaseTabs, 0);  // nothing was cut
+      EXPECT_EQ(t.settings.BaseTabs, 0);  // nothing was copied
       EXPECT_EQ(t.ide.pasted, Rig::Code(0));
     }
   }
@@ -399,8 +560,8 @@ TEST_F(Delivery, CopyUsesTheCodeGeneratorByDefault) {
   settings.DirectPaste = 0;
   design.message = "Save changes?";
   design.buttonSet = 3;
-  DeliveryCommands real(settings, windows, keys, clipboard, sound, messages, host, "/opt/aw",
-                        [this] { return design; });
+  DeliveryCommands real(settings, windows, keys, clipboard, watch, sound, messages, host,
+                        "/opt/aw", [this] { return design; });
   real.CopyCode();
   EXPECT_EQ(clipboard.text, GenerateCode(design, settings));
   EXPECT_EQ(real.generatedCode, clipboard.text);
@@ -458,10 +619,12 @@ TEST(LineCommands, ReplaceTheSelection) {
     t.ide.selection = c.comment ? "a\r\nb\r\n" : "' a\r\n'b\r\n";
     const std::string replaced = c.comment ? "' a\r\n' b\r\n" : "a\r\nb\r\n";
     RunLines(t.commands, c, 1);
-    const EventLog expected = {"clip:set:",      "activate:2", "host:hourglass",
-                               "host:process",   "keys:%ec",   "clip:wait",
-                               "clip:set:" + replaced,         "sound:/opt/aw/copy.wav",
-                               "keys:%ep",       "host:pointer"};
+    const EventLog expected = {"clip:set:",         "activate:2",
+                               "host:hourglass",    "host:process",
+                               "clip:set:",         "keys:%ec",
+                               "clip:foreign:" + t.ide.selection,
+                               "sound:/opt/aw/copy.wav", "clip:set:" + replaced,
+                               "keys:%ep",          "host:pointer"};
     EXPECT_EQ(t.log, expected);
     EXPECT_EQ(t.ide.pasted, replaced);
     EXPECT_EQ(t.clipboard.text, replaced);
@@ -522,9 +685,10 @@ TEST(LineCommands, StopWhenTheIdeLosesTheFocus) {
       Rig t;
       t.ide.selection = "x\r\n";
       if (beforePaste) {
-        t.keys.onKeys = [&t, ide = t.keys.onKeys](WindowHandle w, std::string_view k) {
-          ide(w, k);
+        t.keys.onKeys = [&t](WindowHandle, std::string_view k) {
+          KeysOutcome outcome = t.Answer(k);
           t.windows.foreground = 0;
+          return outcome;
         };
       } else {
         t.host.onProcess = [&t] { t.windows.foreground = 0; };
@@ -534,6 +698,39 @@ TEST(LineCommands, StopWhenTheIdeLosesTheFocus) {
       EXPECT_TRUE(t.ide.pasted.empty());
       EXPECT_FALSE(t.host.hourglass);
       EXPECT_EQ(t.clipboard.text, beforePaste ? (c.comment ? "' x\r\n" : "x\r\n") : "");
+    }
+  }
+}
+
+TEST(LineCommands, PasteIsConfirmedOrReported) {
+  for (const LinesCase& c : kLineCommands) {
+    SCOPED_TRACE(c.name);
+    {
+      Rig t;
+      t.ide.selection = "x\r\n";
+      t.ide.pasteDisabled = 1;
+      RunLines(t.commands, c, 1);
+      EXPECT_EQ(t.ide.pasted, c.comment ? "' x\r\n" : "x\r\n");
+      EXPECT_TRUE(t.messages.boxes.empty());
+    }
+    {
+      Rig t;
+      t.ide.selection = "x\r\n";
+      t.ide.fetches = false;
+      RunLines(t.commands, c, 1);
+      t.ExpectOnlyBox(kMsgLinesNotTaken);
+      EXPECT_EQ(t.clipboard.text, c.comment ? "' x\r\n" : "x\r\n");
+      EXPECT_FALSE(t.host.hourglass);
+    }
+    {
+      Rig t;
+      t.ide.selection = "x\r\n";
+      t.keys.onKeys = [](WindowHandle, std::string_view) -> KeysOutcome {
+        throw ModifierHeldError();
+      };
+      RunLines(t.commands, c, 1);
+      t.ExpectOnlyBox(kMsgLinesModifierHeld);
+      EXPECT_FALSE(t.Sent(kKeysPaste));
     }
   }
 }

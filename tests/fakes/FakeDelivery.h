@@ -97,37 +97,80 @@ class FakeWindowSystem : public WindowSystem {
   EventLog* log_;
 };
 
-// Plain text clipboard. What another program copies "late" (while we wait for
-// it) is set in `foreignText`: only WaitForForeignText makes it arrive.
+// The desktop's signals on a clock of its own: Wait moves the clock on and
+// runs what was planned for that time, so nothing really waits.
+class FakeDesktopWatch : public DesktopWatch {
+ public:
+  FakeDesktopWatch() {
+    state.clipboardWatched = true;
+    state.menusWatched = true;
+  }
+  DesktopSignals Signals() override { return state; }
+  void Wait(std::chrono::milliseconds upTo) override {
+    now_ += upTo;
+    for (auto it = planned_.begin(); it != planned_.end();) {
+      if (it->first <= now_) {
+        auto what = std::move(it->second);
+        it = planned_.erase(it);
+        what();
+      } else {
+        ++it;
+      }
+    }
+  }
+  Clock::time_point Now() override { return now_; }
+  void Start() override { ++starts; }
+  void Stop() override { ++stops; }
+
+  // `what` happens once the clock has moved on by `delay`.
+  void After(std::chrono::milliseconds delay, std::function<void()> what) {
+    planned_.emplace_back(now_ + delay, std::move(what));
+  }
+  std::chrono::milliseconds Elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - Clock::time_point{});
+  }
+
+  DesktopSignals state;
+  int starts = 0;
+  int stops = 0;
+
+ private:
+  Clock::time_point now_{};
+  std::vector<std::pair<Clock::time_point, std::function<void()>>> planned_;
+};
+
+// Plain text clipboard. Setting it makes it ours; what another program puts
+// there (PutForeign) takes it from us, as the watch then tells.
 class FakeClipboard : public Clipboard {
  public:
-  explicit FakeClipboard(EventLog* log = nullptr) : log_(log) {}
+  explicit FakeClipboard(EventLog* log = nullptr, FakeDesktopWatch* watch = nullptr)
+      : log_(log), watch_(watch) {}
 
   void SetText(const std::string& value) override {
     if (log_) log_->push_back("clip:set:" + value);
     text = value;
     ours = value;
+    if (watch_) watch_->state.clipboardOurs = true;
+    if (onSet) onSet(value);
   }
   std::string Text() override { return text; }
-  std::string WaitForForeignText(std::chrono::milliseconds bound) override {
-    if (log_) log_->push_back("clip:wait");
-    waits.push_back(bound);
-    if (foreignText) {
-      text = *foreignText;
-      foreignText.reset();
+
+  void PutForeign(const std::string& value) {
+    if (log_) log_->push_back("clip:foreign:" + value);
+    text = value;
+    if (watch_) {
+      watch_->state.clipboardOurs = false;
+      ++watch_->state.clipboardTaken;
     }
-    return text;
   }
-  // What another program puts there at once.
-  void PutForeign(const std::string& value) { text = value; }
 
   std::string text;
   std::string ours;
-  std::optional<std::string> foreignText;
-  std::vector<std::chrono::milliseconds> waits;
+  std::function<void(const std::string&)> onSet;
 
  private:
   EventLog* log_;
+  FakeDesktopWatch* watch_;
 };
 
 // Records the keys; refuses (TargetLostError) when `windows` says the target
@@ -137,7 +180,7 @@ class FakeKeystrokeSender : public KeystrokeSender {
   FakeKeystrokeSender(FakeWindowSystem* windowsToCheck = nullptr, EventLog* log = nullptr)
       : windows_(windowsToCheck), log_(log) {}
 
-  void SendKeys(WindowHandle target, std::string_view keys) override {
+  KeysOutcome SendKeys(WindowHandle target, std::string_view keys) override {
     if (windows_ && !windows_->IsForeground(target)) {
       if (log_) log_->push_back("keys-refused:" + std::string(keys));
       throw TargetLostError();
@@ -145,7 +188,8 @@ class FakeKeystrokeSender : public KeystrokeSender {
     if (log_) log_->push_back("keys:" + std::string(keys));
     sent.push_back({target, std::string(keys)});
     if (auto it = failOn.find(std::string(keys)); it != failOn.end()) throw it->second;
-    if (onKeys) onKeys(target, keys);
+    if (onKeys) return onKeys(target, keys);
+    return {};
   }
 
   struct Sent {
@@ -154,11 +198,44 @@ class FakeKeystrokeSender : public KeystrokeSender {
   };
   std::vector<Sent> sent;
   std::map<std::string, DeliveryError> failOn;  // keys that fail with this error
-  std::function<void(WindowHandle, std::string_view)> onKeys;
+  std::function<KeysOutcome(WindowHandle, std::string_view)> onKeys;
 
  private:
   FakeWindowSystem* windows_;
   EventLog* log_;
+};
+
+// Records what is typed ("+Alt", "-Alt"); the user's modifiers and Caps
+// Lock are set by the test, `held` for as long as `heldFor` Wait calls last.
+class FakeKeyboard : public Keyboard {
+ public:
+  void Check(const std::string& key) override {
+    if (key == "NoSuchKey") throw DeliveryError(5, "No key of this keyboard types it.");
+  }
+  void Press(const std::string& key) override {
+    Check(key);
+    typed.push_back("+" + key);
+    if (onPress) onPress(key);
+  }
+  void Release(const std::string& key) override { typed.push_back("-" + key); }
+  void Flush() override {}
+  bool ModifierHeld(bool* alt) override {
+    if (!userHolds) return false;
+    if (alt != nullptr && *userHolds == "Alt") *alt = true;
+    if (userLetsGoAfter > 0 && --userLetsGoAfter == 0) userHolds.reset();
+    return true;
+  }
+  bool CapsLockOn() override { return capsLock; }
+  void SetCapsLock(bool on) override {
+    typed.push_back(on ? "caps:on" : "caps:off");
+    capsLock = on;
+  }
+
+  std::vector<std::string> typed;
+  std::optional<std::string> userHolds;  // a modifier the user holds down
+  int userLetsGoAfter = 0;                // 0: never
+  bool capsLock = false;
+  std::function<void(const std::string&)> onPress;
 };
 
 class FakeSoundPlayer : public SoundPlayer {

@@ -22,7 +22,9 @@
 
 #include "delivery/IdeLocator.h"
 #include "platform/x11/X11Display.h"
-#include "platform/x11/X11KeystrokeSender.h"
+#include "delivery/KeyTyper.h"
+#include "platform/x11/X11DesktopWatch.h"
+#include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11WindowSystem.h"
 
 namespace alertwell {
@@ -206,7 +208,9 @@ class X11Adapter : public ::testing::Test {
     ASSERT_TRUE(display);
     ASSERT_EQ(display->WindowManager() != None, WithWindowManager());
     windows = std::make_unique<X11WindowSystem>(display, nullptr);
-    keys = std::make_unique<X11KeystrokeSender>(display, *windows, nullptr);
+    keyboard = std::make_unique<X11Keyboard>(display);
+    watch = std::make_unique<X11DesktopWatch>(display, nullptr, nullptr);
+    keys = std::make_unique<KeyTyper>(*keyboard, *windows, *watch);
   }
 
   // Only the test's own windows, in the order the walk met them.
@@ -222,7 +226,9 @@ class X11Adapter : public ::testing::Test {
   Desktop desktop;
   std::shared_ptr<X11Display> display;
   std::unique_ptr<X11WindowSystem> windows;
-  std::unique_ptr<X11KeystrokeSender> keys;
+  std::unique_ptr<X11Keyboard> keyboard;
+  std::unique_ptr<X11DesktopWatch> watch;
+  std::unique_ptr<KeyTyper> keys;
 };
 
 TEST_F(X11Adapter, WalkFindsTheIdeAndActivatesItsDialog) {
@@ -411,7 +417,7 @@ TEST_F(X11Keys, RefusesWhileTheUserHoldsAModifier) {
   XTestFakeKeyEvent(d, control, True, CurrentTime);
   XSync(d, False);
   const auto start = Clock::now();
-  EXPECT_THROW(keys->SendKeys(target, "%ep"), DeliveryError);
+  EXPECT_THROW(keys->SendKeys(target, "%ep"), ModifierHeldError);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(400));  // it waited for the release
   XTestFakeKeyEvent(d, control, False, CurrentTime);
   XSync(d, False);

@@ -34,6 +34,7 @@ class MainWindowHarness {
     qputenv("WINEPREFIX", QDir(folder).filePath(QStringLiteral("wine")).toUtf8());
     platform.windows = std::make_unique<FakeWindowSystem>();
     platform.keys = std::make_unique<FakeKeystrokeSender>();
+    platform.watch = std::make_unique<FakeDesktopWatch>();
     platform.sound = std::make_unique<FakeSoundPlayer>();
     platform.setTopmost = [this](WindowHandle handle, bool on) {
       topmost.emplace_back(handle, on);

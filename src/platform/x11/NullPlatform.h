@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+#include <thread>
+#include <utility>
+
 #include "delivery/Platform.h"
 
 namespace alertwell {
@@ -20,7 +24,24 @@ class NullWindowSystem : public WindowSystem {
 // No window can be active without a display.
 class NullKeystrokeSender : public KeystrokeSender {
  public:
-  void SendKeys(WindowHandle, std::string_view) override { throw TargetLostError(); }
+  KeysOutcome SendKeys(WindowHandle, std::string_view) override { throw TargetLostError(); }
+};
+
+// Nothing to watch; waiting runs the event loop.
+class NullDesktopWatch : public DesktopWatch {
+ public:
+  explicit NullDesktopWatch(std::function<void(int)> pump) : pump_(std::move(pump)) {}
+  DesktopSignals Signals() override { return {}; }
+  void Wait(std::chrono::milliseconds upTo) override {
+    if (pump_) {
+      pump_(static_cast<int>(upTo.count()));
+    } else {
+      std::this_thread::sleep_for(upTo);
+    }
+  }
+
+ private:
+  std::function<void(int)> pump_;
 };
 
 }  // namespace alertwell

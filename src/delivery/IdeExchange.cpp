@@ -1,0 +1,151 @@
+#include "delivery/IdeExchange.h"
+
+#include <utility>
+
+#include "delivery/TypingTimes.h"
+
+namespace alertwell {
+
+namespace {
+constexpr const char* kPasteKeys = "%ep";
+constexpr const char* kCloseMenuKeys = "{ESC}";
+}  // namespace
+
+IdeExchange::IdeExchange(KeystrokeSender& keys, Clipboard& clipboard, DesktopWatch& watch,
+                         WindowSystem& windows, bool* mirrorSeen)
+    : keys_(keys), clipboard_(clipboard), watch_(watch), windows_(windows), mirrorSeen_(mirrorSeen) {}
+
+template <typename Pred>
+bool IdeExchange::WaitUntil(std::chrono::milliseconds bound, Pred done) {
+  const auto deadline = watch_.Now() + bound;
+  while (!done()) {
+    if (watch_.Now() >= deadline) return false;
+    watch_.Wait(typing::kPoll);
+  }
+  return true;
+}
+
+// A menu whose item was disabled is still open and would swallow the next keys.
+void IdeExchange::CloseMenu(WindowHandle target) {
+  if (target != 0 && windows_.IsForeground(target)) {
+    try {
+      keys_.SendKeys(target, kCloseMenuKeys);
+    } catch (const TargetLostError&) {
+    }
+  }
+}
+
+std::string IdeExchange::AwaitForeignText(std::uint64_t takenBefore,
+                                          std::chrono::milliseconds bound) {
+  std::string text;
+  std::uint64_t seen = takenBefore;
+  // A clipboard manager may take the clipboard with our empty text first;
+  // only a new owner with text counts.
+  WaitUntil(bound, [&] {
+    const std::uint64_t taken = watch_.Signals().clipboardTaken;
+    if (taken == seen) return false;
+    seen = taken;
+    text = clipboard_.Text();
+    return !text.empty();
+  });
+  return text;
+}
+
+std::string IdeExchange::Copy(WindowHandle target, std::string_view copyKeys) {
+  clipboard_.SetText("");
+  const DesktopSignals before = watch_.Signals();
+  const KeysOutcome outcome = keys_.SendKeys(target, copyKeys);
+  copyUncertain_ = false;
+  if (outcome.menuLeftOpen) {
+    // Copy was disabled: nothing is selected.
+    CloseMenu(target);
+    return {};
+  }
+  if (!before.clipboardWatched) {
+    std::string text;
+    WaitUntil(typing::kCopyLands, [&] { return !(text = clipboard_.Text()).empty(); });
+    return text;
+  }
+  // Once the menu has closed the copy follows at once; with no menu seen the
+  // keys may still be on their way.
+  const auto bound = outcome.menuOpened ? typing::kNothingCopied : typing::kCopyLands;
+  std::string text = AwaitForeignText(before.clipboardTaken, bound);
+  copyUncertain_ = text.empty();
+  return text;
+}
+
+IdeExchange::PasteResult IdeExchange::Paste(WindowHandle target, std::string text,
+                                            const LateCopy& lateCopy) {
+  // Only a copy that was given up on may still land.
+  bool lateCopySeen = !lateCopy || !copyUncertain_;
+  int takenAway = 0;
+  for (int attempt = 0; attempt < 2;) {
+    delivered_ = text;
+    clipboard_.SetText(text);
+    const DesktopSignals set = watch_.Signals();
+    bool mirrored = false;  // another owner serves our text: its fetches are not seen
+    if (set.clipboardWatched) {
+      // Wine's clipboard bridge (and a clipboard manager) ask for the formats
+      // of our text when we take the clipboard. Wine offers Paste only once it
+      // has them.
+      const bool expectMirror = mirrorSeen_ == nullptr || *mirrorSeen_;
+      const bool asked = WaitUntil(expectMirror ? typing::kTargetsAsked : typing::kPoll, [&] {
+        const DesktopSignals now = watch_.Signals();
+        return now.targetsAsked != set.targetsAsked || !now.clipboardOurs;
+      });
+      if (asked) watch_.Wait(typing::kChordSettle);  // it takes our answer in
+      if (mirrorSeen_ != nullptr) *mirrorSeen_ = watch_.Signals().targetsAsked != set.targetsAsked;
+      if (!watch_.Signals().clipboardOurs) {
+        const std::string now = clipboard_.Text();
+        if (now != text) {
+          if (!lateCopySeen && !now.empty()) {
+            // The IDE's copy landed after all: paste what belongs to it.
+            lateCopySeen = true;
+            text = lateCopy(now);
+          } else if (++takenAway > 2) {
+            // Someone keeps taking the clipboard: leave our text there once more.
+            delivered_ = text;
+            clipboard_.SetText(text);
+            return PasteResult::NotTaken;
+          }
+          continue;  // our text was taken away: put it back
+        }
+        mirrored = true;
+      }
+    }
+
+    if (!windows_.IsForeground(target)) return PasteResult::TargetLost;
+    const DesktopSignals before = watch_.Signals();
+    KeysOutcome outcome;
+    try {
+      outcome = keys_.SendKeys(target, kPasteKeys);
+    } catch (const TargetLostError&) {
+      return PasteResult::TargetLost;
+    }
+    ++attempt;
+    if (outcome.menuLeftOpen) {
+      // Paste was disabled: the IDE had not yet seen our text. The next try
+      // waits for its bridge.
+      CloseMenu(target);
+      if (mirrorSeen_ != nullptr) *mirrorSeen_ = true;
+      continue;
+    }
+    if (!before.clipboardWatched) return PasteResult::Confirmed;  // nothing to tell by
+    if (mirrored) {
+      if (outcome.menuOpened || !before.menusWatched) return PasteResult::Confirmed;
+      return PasteResult::NotTaken;
+    }
+    WaitUntil(typing::kPasteFetched, [&] {
+      const DesktopSignals now = watch_.Signals();
+      return now.textAsked != before.textAsked || !now.clipboardOurs;
+    });
+    if (watch_.Signals().textAsked != before.textAsked) return PasteResult::Confirmed;
+    // The menu closed without a fetch, never opened, or another program took
+    // the clipboard first: another Paste could paste twice once the IDE
+    // catches up, so this one is reported.
+    return PasteResult::NotTaken;
+  }
+  return PasteResult::NotTaken;
+}
+
+}  // namespace alertwell

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "delivery/Platform.h"
+
+namespace alertwell {
+
+// Moves text between us and the IDE through the clipboard, by the IDE's own
+// Copy and Paste, and tells what really happened: a copy is taken as landed
+// only when the IDE became the clipboard's owner, a paste as done only when
+// the IDE fetched our text. Where the platform tells nothing of the
+// clipboard, it falls back to watching the clipboard's text.
+class IdeExchange {
+ public:
+  // `mirrorSeen` remembers across commands whether something mirrors our
+  // clipboard (Wine's bridge asks for the formats at once); without one the
+  // wait for it is skipped.
+  IdeExchange(KeystrokeSender& keys, Clipboard& clipboard, DesktopWatch& watch,
+              WindowSystem& windows, bool* mirrorSeen = nullptr);
+
+  // Empties the clipboard (so that it is ours), sends `copyKeys`, which make
+  // the IDE copy, and returns what it copied: empty when it copied nothing.
+  // Throws what the sender throws.
+  std::string Copy(WindowHandle target, std::string_view copyKeys);
+
+  enum class PasteResult {
+    Confirmed,  // the IDE fetched the text (or the platform cannot tell)
+    NotTaken,   // Paste did not take the text, also on a second try
+    TargetLost, // the IDE was no longer the active window
+  };
+  // A copy that landed after Copy had given up on it: gets its text and
+  // returns the text to paste instead.
+  using LateCopy = std::function<std::string(const std::string& copied)>;
+
+  // Puts `text` on the clipboard and has the IDE paste it, once more when
+  // the first Paste demonstrably did nothing. The text stays on the
+  // clipboard whatever the result. Throws ModifierHeldError as the sender does.
+  PasteResult Paste(WindowHandle target, std::string text, const LateCopy& lateCopy = {});
+
+  // The text last put on the clipboard by Paste.
+  const std::string& Delivered() const { return delivered_; }
+
+ private:
+  template <typename Pred>
+  bool WaitUntil(std::chrono::milliseconds bound, Pred done);
+  void CloseMenu(WindowHandle target);
+  // Waits for the clipboard to change owner and returns the new text, or
+  // the empty text when nothing came within `bound`.
+  std::string AwaitForeignText(std::uint64_t takenBefore, std::chrono::milliseconds bound);
+
+  KeystrokeSender& keys_;
+  Clipboard& clipboard_;
+  DesktopWatch& watch_;
+  WindowSystem& windows_;
+  bool* mirrorSeen_;
+  std::string delivered_;
+  bool copyUncertain_ = false;  // Copy gave up waiting: its copy may still land
+};
+
+}  // namespace alertwell

@@ -1,0 +1,29 @@
+#pragma once
+#include <string_view>
+
+#include "delivery/Platform.h"
+
+namespace alertwell {
+
+// Types keystroke strings into the active window through a Keyboard. This is
+// where typing is decided: it waits for the user to let go of modifiers, leaves
+// the menu mode a lone Alt release starts, keeps Caps Lock off while keys go
+// out, waits for each Alt chord's menu to open and for the last one to close,
+// and releases every key it pressed on every path.
+class KeyTyper : public KeystrokeSender {
+ public:
+  KeyTyper(Keyboard& keyboard, WindowSystem& windows, DesktopWatch& watch);
+  KeysOutcome SendKeys(WindowHandle target, std::string_view keys) override;
+
+ private:
+  void AwaitModifiersUp(WindowHandle target);
+  // Waits while `busy` holds, at most `bound`; false when the bound passed.
+  template <typename Pred>
+  bool WaitWhile(std::chrono::milliseconds bound, Pred busy);
+
+  Keyboard& keyboard_;
+  WindowSystem& windows_;
+  DesktopWatch& watch_;
+};
+
+}  // namespace alertwell

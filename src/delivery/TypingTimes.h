@@ -1,0 +1,39 @@
+#pragma once
+#include <chrono>
+
+namespace alertwell {
+
+// How long typing into another program waits for each thing it needs. One
+// table for every platform: what the IDE needs does not depend on ours.
+namespace typing {
+using std::chrono::milliseconds;
+
+// The user lets go of a modifier still held from the click (Alt+P on our
+// button, say); past this the command stops without sending a key.
+inline constexpr milliseconds kModifierRelease{1000};
+// Between two chords: the target acts on one (opens its menu, takes the
+// keyboard grab) before the next arrives.
+inline constexpr milliseconds kChordSettle{20};
+// An Alt chord's menu comes up. An IDE still busy with keys typed before the
+// click opens it late, so this is long.
+inline constexpr milliseconds kMenuOpen{5000};
+// After the letter that picks a menu item the menu goes away; one that stays
+// up this long stayed because the item was disabled.
+inline constexpr milliseconds kMenuClose{400};
+// Where no menu can be seen: how long the target gets per chord.
+inline constexpr milliseconds kBlindSettleCap{200};
+
+// The IDE's copy reaches the clipboard once its menu has closed.
+inline constexpr milliseconds kCopyLands{1000};
+// With no menu to tell, an empty copy is told from a slow one by this quiet.
+inline constexpr milliseconds kNothingCopied{400};
+// A program that mirrors the clipboard (Wine's bridge, a clipboard manager)
+// asks for the formats of our text soon after we took the clipboard.
+inline constexpr milliseconds kTargetsAsked{250};
+// After Paste the IDE fetches the text.
+inline constexpr milliseconds kPasteFetched{1500};
+// How often a wait looks again.
+inline constexpr milliseconds kPoll{5};
+}  // namespace typing
+
+}  // namespace alertwell

@@ -1,0 +1,124 @@
+// Our hold on the X clipboard against a real X server, with Qt as the other
+// program: it reads what we serve and takes the clipboard from us. Run by
+// xvfb-session.sh.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/PlatformServices.h"
+#include "platform/x11/X11ClipboardHold.h"
+#include "platform/x11/X11ClipboardOwner.h"
+#include "ui/QtClipboard.h"
+
+namespace alertwell {
+namespace {
+
+// What another program reads off the clipboard. Qt learns of new owners from
+// its event loop, so that runs first.
+QString QtText() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+// Runs Qt's event loop until `done` holds, for at most two seconds.
+template <typename Pred>
+bool Within2s(Pred done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > 2000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+class X11Clipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto owner = X11ClipboardOwner::Start(nullptr);
+    ASSERT_TRUE(owner) << "no X display with XFixes";
+    raw = owner.get();
+    hold = std::make_unique<X11ClipboardHold>(std::move(owner));
+  }
+  X11ClipboardOwner* raw = nullptr;
+  std::unique_ptr<X11ClipboardHold> hold;
+};
+
+TEST_F(X11Clipboard, ServesOurTextAndCountsWhoAsks) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"code", "Resp% = msgbox(\"Gr\xC3\xBC\xC3\x9F" "e\", 36, \"Caf\xC3\xA9\")\r\n"},
+      // larger than one request: it goes in pieces
+      {"three megabytes", std::string(3 << 20, 'x') + "end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(hold->Own(c.text));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto before = raw->Read();
+    EXPECT_TRUE(before.ours);
+    const std::string served = QtText().toStdString();
+    EXPECT_EQ(served.size(), c.text.size());
+    EXPECT_TRUE(served == c.text);
+    const auto after = raw->Read();
+    EXPECT_GT(after.targetsAsked, before.targetsAsked);
+    EXPECT_GT(after.textAsked, before.textAsked);
+    std::string owned;
+    EXPECT_TRUE(hold->OwnedText(&owned));
+    EXPECT_TRUE(owned == c.text);
+  }
+}
+
+TEST_F(X11Clipboard, AnotherOwnerTakesItAndWeSeeIt) {
+  ASSERT_TRUE(hold->Own("ours"));
+  const auto before = raw->Read();
+  auto other = X11ClipboardOwner::Start(nullptr);
+  ASSERT_TRUE(other->Own("theirs"));
+  EXPECT_TRUE(Within2s([&] { return raw->Read().taken > before.taken && !raw->Read().ours; }));
+  std::string owned;
+  EXPECT_FALSE(hold->OwnedText(&owned));
+
+  // Through the program's clipboard: our text while we hold it, theirs after.
+  QtClipboard clipboard;
+  clipboard.UseHold(hold.get());
+  EXPECT_EQ(clipboard.Text(), "theirs");
+  clipboard.SetText("again ours");
+  EXPECT_TRUE(raw->Read().ours);
+  EXPECT_EQ(clipboard.Text(), "again ours");
+  EXPECT_EQ(QtText(), QStringLiteral("again ours"));
+}
+
+TEST_F(X11Clipboard, TheTextOutlivesTheProgram) {
+  // No clipboard manager runs here: a keeper process of ours serves it on.
+  ASSERT_TRUE(hold->Own("kept after exit"));
+  hold->KeepAfterExit();
+  hold.reset();
+  EXPECT_EQ(QtText(), QStringLiteral("kept after exit"));
+  // Until another program takes the clipboard; then the keeper is gone.
+  auto other = X11ClipboardOwner::Start(nullptr);
+  ASSERT_TRUE(other->Own("next"));
+  EXPECT_TRUE(Within2s([] { return std::system("pgrep -f -- 'x11_clipboard_test [-]-keep-clipboard' >/dev/null") != 0; }));
+}
+
+}  // namespace
+}  // namespace alertwell
+
+int main(int argc, char** argv) {
+  // KeepAfterExit starts this very program as the keeper.
+  if (argc == 2 && std::string_view(argv[1]) == "--keep-clipboard") {
+    return alertwell::RunClipboardKeeper();
+  }
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
