@@ -8,9 +8,15 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/PlatformServices.h"
 #include "platform/x11/X11ClipboardHold.h"
@@ -96,6 +102,84 @@ TEST_F(X11Clipboard, AnotherOwnerTakesItAndWeSeeIt) {
   EXPECT_TRUE(raw->Read().ours);
   EXPECT_EQ(clipboard.Text(), "again ours");
   EXPECT_EQ(QtText(), QStringLiteral("again ours"));
+}
+
+// A clipboard manager as desktops run one: it owns CLIPBOARD_MANAGER and, asked
+// to SAVE_TARGETS, fetches the owner's text before it says it is done.
+class ClipboardManager {
+ public:
+  ClipboardManager() : d_(XOpenDisplay(nullptr)) {
+    window_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d_, Atom_("CLIPBOARD_MANAGER"), window_, CurrentTime);
+    XSync(d_, False);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ClipboardManager() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(d_);
+  }
+  std::string saved() const {
+    std::lock_guard lock(mutex_);
+    return saved_;
+  }
+
+ private:
+  Atom Atom_(const char* name) { return XInternAtom(d_, name, False); }
+  void Run() {
+    while (!stop_) {
+      if (XPending(d_) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      XEvent event;
+      XNextEvent(d_, &event);
+      if (event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent request = event.xselectionrequest;
+      if (request.target != Atom_("SAVE_TARGETS")) continue;
+      // Fetch the text from the clipboard's owner, then answer.
+      XConvertSelection(d_, Atom_("CLIPBOARD"), Atom_("UTF8_STRING"), Atom_("SAVED"), window_,
+                        CurrentTime);
+      XEvent reply;
+      do XNextEvent(d_, &reply);
+      while (reply.type != SelectionNotify);
+      Atom type;
+      int format;
+      unsigned long count, after;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(d_, window_, Atom_("SAVED"), 0, 1 << 20, True, AnyPropertyType, &type,
+                         &format, &count, &after, &data);
+      if (data != nullptr) {
+        std::lock_guard lock(mutex_);
+        saved_ = std::string(reinterpret_cast<char*>(data), count);
+        XFree(data);
+      }
+      XSelectionEvent done{};
+      done.type = SelectionNotify;
+      done.requestor = request.requestor;
+      done.selection = request.selection;
+      done.target = request.target;
+      done.property = request.property;
+      done.time = request.time;
+      XSendEvent(d_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&done));
+      XFlush(d_);
+    }
+  }
+  Display* d_;
+  Window window_;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::string saved_;
+  std::thread thread_;
+};
+
+TEST_F(X11Clipboard, AClipboardManagerGetsTheTextAtExit) {
+  ClipboardManager manager;
+  ASSERT_TRUE(hold->Own("for the manager"));
+  hold->KeepAfterExit();
+  EXPECT_EQ(manager.saved(), "for the manager");
+  // No keeper was needed.
+  EXPECT_NE(std::system("pgrep -f -- 'x11_clipboard_test [-]-keep-clipboard' >/dev/null"), 0);
 }
 
 TEST_F(X11Clipboard, TheTextOutlivesTheProgram) {
