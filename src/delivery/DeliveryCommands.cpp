@@ -37,6 +37,12 @@ const char* const kMsgLinesNotTaken =
     "Visual Basic did not take the changed lines.\r\n\r\n"
     "The lines are as they were and still selected.\r\n\r\n"
     "The changed lines wait you in clipboard.";
+const char* const kMsgCopyNoAnswer =
+    "Visual Basic does not answer: its Edit menu did not open.\r\n\r\n"
+    "Generated code waits you in clipboard :-)";
+const char* const kMsgLinesNoAnswer =
+    "Visual Basic does not answer: its Edit menu did not open.\r\n\r\n"
+    "Correct the problem and try again.";
 const char* const kMsgCopyModifierHeld =
     "A Shift, Ctrl or Alt key is held down, so no key was sent to Visual Basic.\r\n\r\n"
     "Generated code waits you in clipboard :-)";
@@ -210,6 +216,7 @@ bool DeliveryCommands::PasteIntoIde() {
 
   std::string lineStart;
   guarded([&] { lineStart = ide.Copy(target, kKeysCopyLineStart); });
+  if (warning == nullptr && !ide.IdeAnswered()) warning = kMsgCopyNoAnswer;
   bool delivered = false;
   if (warning == nullptr) {
     const std::string code = generateFor(lineStart);
@@ -271,6 +278,10 @@ void DeliveryCommands::ChangeLines(int value, Direction direction) {
   Step([&] {
     try {
       const std::string selection = ide.Copy(target, kKeysCopy);
+      if (!ide.IdeAnswered()) {
+        warning = kMsgLinesNoAnswer;
+        return;
+      }
       if (selection.empty()) {
         Step([&] { messages_.Beep(); });
         return;

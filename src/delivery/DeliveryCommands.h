@@ -30,6 +30,8 @@ extern const char* const kMsgCommentNoIde;    // Comment could not activate the 
 extern const char* const kMsgUncommentNoIde;  // Uncomment could not activate the IDE
 extern const char* const kMsgCopyNotTaken;    // the IDE did not take the pasted code
 extern const char* const kMsgLinesNotTaken;   // the IDE did not take the changed lines
+extern const char* const kMsgCopyNoAnswer;    // the IDE's Edit menu did not open for Copy
+extern const char* const kMsgLinesNoAnswer;   // ... for Comment or Uncomment
 extern const char* const kMsgCopyModifierHeld;   // a held modifier stopped Copy
 extern const char* const kMsgLinesModifierHeld;  // a held modifier stopped Comment or Uncomment
 inline constexpr const char* kAnniversaryTitle = "Congratulations";

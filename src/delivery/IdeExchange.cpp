@@ -56,6 +56,8 @@ std::string IdeExchange::Copy(WindowHandle target, std::string_view copyKeys) {
   const DesktopSignals before = watch_.Signals();
   const KeysOutcome outcome = keys_.SendKeys(target, copyKeys);
   copyUncertain_ = false;
+  answered_ = outcome.menuOpened || !before.menusWatched;
+  if (!answered_) return {};
   if (outcome.menuLeftOpen) {
     // Copy was disabled: nothing is selected.
     CloseMenu(target);

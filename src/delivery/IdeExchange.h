@@ -39,6 +39,10 @@ class IdeExchange {
   // clipboard whatever the result. Throws ModifierHeldError as the sender does.
   PasteResult Paste(WindowHandle target, std::string text, const LateCopy& lateCopy = {});
 
+  // False when the last Copy's keys opened no menu although menus can be
+  // seen: the IDE does not answer, and more keys would only queue up in it.
+  bool IdeAnswered() const { return answered_; }
+
   // The text last put on the clipboard by Paste.
   const std::string& Delivered() const { return delivered_; }
 
@@ -56,7 +60,8 @@ class IdeExchange {
   WindowSystem& windows_;
   bool* mirrorSeen_;
   std::string delivered_;
-  bool copyUncertain_ = false;  // Copy gave up waiting: its copy may still land
+  bool copyUncertain_ = false;
+  bool answered_ = true;  // Copy gave up waiting: its copy may still land
 };
 
 }  // namespace alertwell

@@ -151,6 +151,18 @@ struct Rig {
                             }};
 };
 
+struct LinesCase {
+  const char* name;
+  bool comment;
+  const std::string& noIde;
+};
+const LinesCase kLineCommands[] = {{"comment", true, kM2}, {"uncomment", false, kM3}};
+
+void RunLines(DeliveryCommands& commands, const LinesCase& c, int value) {
+  if (c.comment) commands.CommentLines(value);
+  else commands.UncommentLines(value);
+}
+
 class Delivery : public ::testing::Test, public Rig {};
 
 TEST_F(Delivery, DirectPasteCopiesTheLineStartThenPastesTheCodeOverIt) {
@@ -300,6 +312,26 @@ TEST_F(Delivery, ACopyThatLandsLateStillSetsTheIndent) {
   EXPECT_EQ(ide.pasted, Rig::Code(2));
   EXPECT_EQ(ide.pastes, 1);
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Delivery, AnIdeThatDoesNotAnswerGetsNoMoreKeys) {
+  // Its Edit menu never opens: a Paste would only queue up behind the Copy.
+  ide.beforeCaret = "        ";
+  keys.onKeys = [this](WindowHandle, std::string_view) { return KeysOutcome{}; };
+  commands.CopyCode();
+  ExpectOnlyBox(kMsgCopyNoAnswer);
+  EXPECT_FALSE(Sent(kKeysPaste));
+  EXPECT_EQ(clipboard.text, Rig::Code(1));
+  EXPECT_EQ(settings.WindowZ, 1);
+  for (const LinesCase& c : kLineCommands) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    t.ide.selection = "x\r\n";
+    t.keys.onKeys = [](WindowHandle, std::string_view) { return KeysOutcome{}; };
+    RunLines(t.commands, c, 1);
+    t.ExpectOnlyBox(kMsgLinesNoAnswer);
+    EXPECT_FALSE(t.Sent(kKeysPaste));
+  }
 }
 
 TEST_F(Delivery, AHeldModifierStopsBeforeAnyKey) {
@@ -598,18 +630,6 @@ TEST(LineComments, CommentAndUncommentTables) {
     SCOPED_TRACE(c.lines);
     EXPECT_EQ(UncommentText(c.lines), c.commented);
   }
-}
-
-struct LinesCase {
-  const char* name;
-  bool comment;
-  const std::string& noIde;
-};
-const LinesCase kLineCommands[] = {{"comment", true, kM2}, {"uncomment", false, kM3}};
-
-void RunLines(DeliveryCommands& commands, const LinesCase& c, int value) {
-  if (c.comment) commands.CommentLines(value);
-  else commands.UncommentLines(value);
 }
 
 TEST(LineCommands, ReplaceTheSelection) {
