@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLocale>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -223,6 +224,22 @@ void AcceptDialogIfAsked(alertwell::AppContext& ctx, alertwell::MainWindow& wind
   });
 }
 
+// A logout saves as a close does. The session is never asked to start the
+// program again at the next login: it would pass options of its own.
+void TakePartInSession(QApplication& app, alertwell::MainWindow& window) {
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                   [&window](QSessionManager& manager) {
+                     manager.setRestartHint(QSessionManager::RestartNever);
+                     const bool go = window.SaveForSessionEnd(
+                         [&manager] { return manager.allowsInteraction(); });
+                     if (!go) manager.cancel();
+                     manager.release();
+                   });
+  QObject::connect(&app, &QGuiApplication::saveStateRequest, &window, [](QSessionManager& manager) {
+    manager.setRestartHint(QSessionManager::RestartNever);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,6 +304,7 @@ int main(int argc, char** argv) {
     return active;
   });
   CloseWindowOnSignals(window);
+  TakePartInSession(app, window);
   if (!window.Load(std::move(startupRead))) return 0;
   ExitWhenShownIfAsked();
   AcceptDialogIfAsked(ctx, window);

@@ -535,7 +535,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (store_.IsChanged() && !commands_.AskSaveChanges()) {
+  const bool givenUp = givenUpAtSessionEnd_ && *givenUpAtSessionEnd_ == CurrentDesign(*this);
+  if (!givenUp && store_.IsChanged() && !commands_.AskSaveChanges()) {
     event->ignore();
     return;
   }
@@ -543,40 +544,74 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   Unload();
 }
 
+bool MainWindow::SaveForSessionEnd(const std::function<bool()>& mayAsk) {
+  if (!loaded_ || unloaded_) return true;
+  givenUpAtSessionEnd_.reset();
+  if (store_.IsChanged()) {
+    // Without leave to ask, the design is given up as a dying desktop would.
+    if (mayAsk && mayAsk()) {
+      if (!commands_.AskSaveChanges()) return false;
+    }
+    if (store_.IsChanged()) givenUpAtSessionEnd_ = CurrentDesign(*this);
+  }
+  // The lock stays: the session may yet be cancelled, and the program go on.
+  std::string description;
+  if (!WriteSettingsFile(true, description)) ShowWriteFailure(description);
+  return true;
+}
+
+void MainWindow::TemplatesChanged() {
+  std::string description;
+  if (!WriteSettingsFile(false, description)) ShowWriteFailure(description);
+}
+
+bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
+  // One backup a run, before its first write: through the whole run it holds
+  // the file as start-up found it, whatever was saved since.
+  if (!backedUp_) {
+    CopyFileAtomically(ctx_.iniPath, BackupPathOf(ctx_.iniPath));
+    backedUp_ = true;
+  }
+  // Everything goes into one copy of the file read afresh, and that copy
+  // replaces the file as a whole: an interrupted save leaves the old file.
+  description.clear();
+  try {
+    IniFile ini(ctx_.iniPath);
+    if (windowState) {
+      if (!isMinimized()) {
+        ini.WriteString(kSettingsSection, "WindowX",
+                        std::to_string(StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first)));
+        ini.WriteString(kSettingsSection, "WindowY",
+                        std::to_string(StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)));
+      }
+      ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
+      ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
+      ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
+    }
+    store_.SaveTemplates(ini);
+    return ini.Commit(&description);
+  } catch (const std::exception& e) {
+    description = e.what();
+  }
+  return false;
+}
+
+void MainWindow::ShowWriteFailure(const std::string& description) {
+  ctx_.messages->Beep();
+  ctx_.messages->Show("Cannot write to file " + ctx_.iniPath +
+                          ". Check if the file is on read-only media and enable writing." +
+                          "\n\n" + "Error description: " + description,
+                      MsgStyle::Critical, kProgramTitle);
+}
+
 void MainWindow::Unload() {
   unloaded_ = true;
   if (!loaded_) return;
   ShowHourglass();
-  CopyFileAtomically(ctx_.iniPath, BackupPathOf(ctx_.iniPath));
-
-  // Everything goes into one copy of the file read afresh, and that copy
-  // replaces the file as a whole: an interrupted save leaves the old file.
   std::string description;
-  bool written = false;
-  try {
-    IniFile ini(ctx_.iniPath);
-    if (!isMinimized()) {
-      ini.WriteString(kSettingsSection, "WindowX",
-                      std::to_string(StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first)));
-      ini.WriteString(kSettingsSection, "WindowY",
-                      std::to_string(StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)));
-    }
-    ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
-    ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
-    ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
-    store_.SaveTemplates(ini);
-    written = ini.Commit(&description);
-  } catch (const std::exception& e) {
-    description = e.what();
-  }
+  const bool written = WriteSettingsFile(true, description);
   RestorePointer();
-  if (!written) {
-    ctx_.messages->Beep();
-    ctx_.messages->Show("Cannot write to file " + ctx_.iniPath +
-                            ". Check if the file is on read-only media and enable writing." +
-                            "\n\n" + "Error description: " + description,
-                        MsgStyle::Critical, kProgramTitle);
-  }
+  if (!written) ShowWriteFailure(description);
   instance_.Release();
 }
 

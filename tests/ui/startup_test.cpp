@@ -310,6 +310,78 @@ class StartupTest : public QObject {
     QVERIFY2(Contains(ini, "Template000=Greeting||Hello|3|0|0|0"), ini.constData());
   }
 
+  // Save, Save As and Delete reach the file at once; the backup keeps the
+  // file as start-up found it through the whole run, the close included.
+  void templateCommandsWriteAtOnceAndTheBackupKeepsTheStartState() {
+    MainWindowHarness h;
+    const QByteArray start = QByteArray(kTwoTemplates).replace("BigLayout=0", "BigLayout=1");
+    h.WriteIni(start);
+    QVERIFY(h.Start());
+    QVERIFY(h.ReadIni() == start && h.Read(h.backupPath()) == "<missing>");
+
+    h.TypeName(QStringLiteral("Greeting"));
+    QTest::keyClicks(h.text("txtMessage"), "Hello");
+    h.Click("butSave");
+    QVERIFY2(Contains(h.ReadIni(), "=Greeting||Hello|"), h.ReadIni().constData());
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=3"));
+    QCOMPARE(h.Read(h.backupPath()), start);
+
+    h.TypeName(QStringLiteral("Copy"));
+    h.Click("butSaveAs");
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=4"));
+
+    h.Pick(QStringLiteral("quit"));
+    h.messages.Script({alertwell::IdYes});
+    h.Click("butDelete");
+    QVERIFY(!Contains(h.ReadIni(), "Really quit?"));
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=3"));
+    QCOMPARE(h.Read(h.backupPath()), start);
+
+    QVERIFY(h.Close());
+    QVERIFY(Contains(h.ReadIni(), "=Greeting||Hello|"));
+    QCOMPARE(h.Read(h.backupPath()), start);
+  }
+
+  // A logout saves like a close; the question about a changed design comes
+  // only when the session grants it, and its Cancel cancels the logout.
+  void aSessionEndSavesLikeAClose() {
+    MainWindowHarness h;
+    h.WriteIni(QByteArray(kTwoTemplates).replace("BigLayout=0", "BigLayout=1"));
+    QVERIFY(h.Start());
+    h.window->move(Px(4500), Px(1500));
+    const auto noAsking = [] { return false; };
+    QVERIFY(h.window->SaveForSessionEnd(noAsking));
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY2(Contains(h.ReadIni(), "WindowX=4500"), h.ReadIni().constData());
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=2"));
+
+    // A changed design without leave to ask is given up, and the close that
+    // ends the session asks nothing.
+    QTest::keyClicks(h.text("txtMessage"), "unsaved");
+    QVERIFY(h.window->SaveForSessionEnd(noAsking));
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY(!Contains(h.ReadIni(), "unsaved"));
+
+    // With leave to ask: Cancel cancels the logout and writes nothing.
+    const QByteArray before = h.ReadIni();
+    QTest::keyClicks(h.text("txtMessage"), " more");
+    int asked = 0;
+    const auto asking = [&asked] { return ++asked > 0; };
+    h.messages.Script({alertwell::IdCancel});
+    QVERIFY(!h.window->SaveForSessionEnd(asking));
+    QCOMPARE(asked, 1);
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(h.ReadIni(), before);
+
+    // Yes saves the design under its name.
+    h.TypeName(QStringLiteral("Kept"));
+    h.messages.Script({alertwell::IdYes});
+    QVERIFY(h.window->SaveForSessionEnd(asking));
+    QVERIFY2(Contains(h.ReadIni(), "=Kept||unsaved more|"), h.ReadIni().constData());
+    QVERIFY(h.Close());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{2});
+  }
+
   void aMovedWindowStoresItsNewPosition() {
     MainWindowHarness h;
     h.WriteIni("[Settings 32]\nWindowX=1000\nWindowY=1000\n");
