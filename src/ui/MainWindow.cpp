@@ -51,16 +51,26 @@ int PixelsOf(std::int64_t twips) {
 }
 
 // A single-line box never holds a real line break: pasted breaks become the
-// marker (message) or a blank (caption). Text that would no longer fit in
-// the box is refused whole instead of being cut in the middle of a marker.
+// marker (message) or a blank (caption). An edit that would take the text
+// past the limit is refused whole instead of being cut in the middle of a
+// marker; a text already longer (a stored one) may still shrink.
 class LineBreakFilter : public QValidator {
  public:
-  LineBreakFilter(QString replacement, int maxLength, QObject* parent)
-      : QValidator(parent), replacement_(std::move(replacement)), maxLength_(maxLength) {}
+  LineBreakFilter(QString replacement, int maxLength, QLineEdit* box)
+      : QValidator(box), replacement_(std::move(replacement)), maxLength_(maxLength) {
+    // The box's own text already holds the edit while it is validated: the
+    // length before it is the one last shown.
+    connect(box, &QLineEdit::textChanged, this,
+            [this](const QString& text) { shownLength_ = text.size(); });
+  }
+
+  // The program sets a text (a stored one may be longer than the limit);
+  // the box validates it before it tells its change.
+  void TextSet(qsizetype length) { shownLength_ = length; }
 
   State validate(QString& input, int& pos) const override {
     if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r'))) {
-      return Acceptable;
+      return TooLong(input) ? Invalid : Acceptable;
     }
     QString fixed;
     int fixedPos = pos;
@@ -77,13 +87,18 @@ class LineBreakFilter : public QValidator {
         fixed += c;
       }
     }
-    if (maxLength_ > 0 && fixed.size() > maxLength_) return Invalid;
+    if (TooLong(fixed)) return Invalid;
     input = fixed;
     pos = std::clamp(fixedPos, 0, static_cast<int>(fixed.size()));
     return Acceptable;
   }
 
  private:
+  bool TooLong(const QString& text) const {
+    return maxLength_ > 0 && text.size() > maxLength_ && text.size() > shownLength_;
+  }
+
+  qsizetype shownLength_ = 0;
   QString replacement_;
   int maxLength_;
 };
@@ -306,7 +321,9 @@ void MainWindow::buildControls() {
   place(lblMessage_, "lblMessage", 75, 1890, 885, 210);
   txtMessage_ = new QLineEdit(this);
   place(txtMessage_, "txtMessage", 75, 2115, 3435, 285);
-  txtMessage_->setMaxLength(kMessageMaxLength);
+  // The limit is the validator's: it holds for typing and pasting, while a
+  // longer stored message is shown and kept whole.
+  txtMessage_->setMaxLength(32767);
   txtMessage_->setValidator(
       new LineBreakFilter(Q(std::string(kLineBreakMarker)), kMessageMaxLength, txtMessage_));
   txtMessage_->setAccessibleName(QStringLiteral("Message"));
@@ -669,7 +686,7 @@ void MainWindow::InsertLineBreakMarker() {
   const QString marker = Q(std::string(kLineBreakMarker));
   const qsizetype kept = txtMessage_->text().size() - txtMessage_->selectedText().size();
   // A marker cut short by the length limit would be plain text: refuse it.
-  if (kept + marker.size() > txtMessage_->maxLength()) return;
+  if (kept + marker.size() > kMessageMaxLength) return;
   txtMessage_->insert(marker);
 }
 
@@ -718,7 +735,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 std::string MainWindow::MessageText() const { return S(txtMessage_->text()); }
 // A loaded text shows from its start, as typed text does.
 void MainWindow::SetMessageText(const std::string& text) {
-  txtMessage_->setText(Q(text));
+  const QString value = Q(text);
+  if (auto* filter = dynamic_cast<const LineBreakFilter*>(txtMessage_->validator())) {
+    const_cast<LineBreakFilter*>(filter)->TextSet(value.size());
+  }
+  txtMessage_->setText(value);
   txtMessage_->setCursorPosition(0);
 }
 std::string MainWindow::CaptionText() const { return S(txtCaption_->text()); }
@@ -886,7 +907,15 @@ void MainWindow::MarkSavedEntrySelected() {
 
 int MainWindow::SelectedPosition() const {
   if (selectedSlot_ < 0) return -1;
-  return cmbTemplate_->findData(selectedSlot_);
+  const int position = cmbTemplate_->findData(selectedSlot_);
+  // The entry counts as selected only while the field shows its name: a
+  // screen reader or dictation changes the text without a key press, and
+  // Delete must remove the template its question names.
+  if (position < 0 ||
+      cmbTemplate_->itemText(position) != cmbTemplate_->lineEdit()->text().trimmed()) {
+    return -1;
+  }
+  return position;
 }
 
 bool MainWindow::SelectPosition(int position) {
