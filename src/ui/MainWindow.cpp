@@ -428,9 +428,20 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   store_.Clear();
   if (early) instance_ = early->TakeLock();
   startupRead_ = std::move(early);
-  if (!instance_.Acquire(Q(ctx_.programDir))) {
+  const SingleInstance::Outcome lock = instance_.Acquire(Q(ctx_.programDir));
+  if (lock == SingleInstance::Outcome::Running) {
     ctx_.messages->Beep();
     ctx_.messages->Show("I'm already running...", MsgStyle::OkOnly, kProgramTitle);
+    return false;
+  }
+  if (lock == SingleInstance::Outcome::CannotWrite) {
+    ctx_.messages->Beep();
+    ctx_.messages->Show("Cannot create the lock file " + S(instance_.lockPath()) +
+                            ", which keeps a second copy of the program away from the same "
+                            "settings. Check that its folder can be written and that the disk "
+                            "is not full." +
+                            "\n\n" + "Error description: " + S(instance_.failure()),
+                        MsgStyle::Critical, kProgramTitle);
     return false;
   }
   ShowHourglass();

@@ -7,6 +7,11 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "MainWindowHarness.h"
 #include "model/MessageService.h"
@@ -266,6 +271,66 @@ class StartupTest : public QObject {
             "2147480000\nalertwell\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     QVERIFY(h.Start());
     QVERIFY(h.messages.boxes.empty());
+  }
+
+  // Only a lock held by a live copy keeps the folder; one that nobody holds
+  // is taken over, whatever is in it.
+  void lockStates_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("heldOpen");  // a live copy on another machine holds it
+    QTest::addColumn<bool>("starts");
+    const QByteArray otherHost = "4242\nalertwell\nsome-other-machine\n";
+    QTest::newRow("empty") << QByteArray() << false << true;
+    QTest::newRow("garbage") << QByteArray("\xff\x00junk\n\n\n", 9) << false << true;
+    QTest::newRow("another machine's, not held") << otherHost << false << true;
+    QTest::newRow("another machine's, held") << otherHost << true << false;
+    QTest::newRow("empty, held") << QByteArray() << true << false;
+  }
+  void lockStates() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, heldOpen);
+    QFETCH(bool, starts);
+    MainWindowHarness h;
+    const QString lock = alertwell::InstanceLockPath(h.folder);
+    h.Write(lock, content);
+    int fd = -1;
+    if (heldOpen) {
+      fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
+      QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+    }
+    const bool started = h.Start();
+    if (fd >= 0) ::close(fd);
+    QCOMPARE(started, starts);
+    if (starts) {
+      QVERIFY(h.messages.boxes.empty());
+    } else {
+      QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+      QCOMPARE(h.messages.boxes[0].text, std::string("I'm already running..."));
+    }
+  }
+
+  // A lock that cannot be written (full disk) is said so, not "already running".
+  void aLockThatCannotBeWrittenIsReported() {
+    MainWindowHarness h;
+    h.WriteIni(kTwoTemplates);
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;  // every write fails, as on a full disk
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &none) == 0);
+    const bool started = h.Start();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!started);
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    const std::string text = h.messages.boxes[0].text;
+    QVERIFY2(text.rfind("Cannot create the lock file " +
+                            alertwell::InstanceLockPath(h.folder).toStdString(), 0) == 0,
+             text.c_str());
+    QCOMPARE(h.messages.boxes[0].style, 16);
+    QCOMPARE(h.ReadIni(), kTwoTemplates);
+    QVERIFY(!QFile::exists(alertwell::InstanceLockPath(h.folder)));
   }
 
   void lockOfAFolderWeCannotWriteLivesInTheRuntimeFolder() {
