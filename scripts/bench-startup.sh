@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
 runs=${2:-9}
-app=$build/src/app/alertwell
+app=$build/tests/program/alertwell  # the test build, which ends when shown
 bare=$build/bench/startup/bare_window
 [ -x "$app" ] && [ -x "$bare" ] || { echo "build first: $app, $bare" >&2; exit 1; }
 

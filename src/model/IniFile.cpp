@@ -1,6 +1,7 @@
 #include "model/IniFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -690,6 +691,8 @@ std::string LastErrorText(DWORD code) {
 
 }  // namespace
 
+void SetSlowSaveForTests(long) {}
+
 bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
   if (error != nullptr) error->clear();
   const DWORD attrs = GetFileAttributesA(path.c_str());
@@ -775,16 +778,9 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base) 
   }
 }
 
-// Test-only: ALERTWELL_TEST_SLOW_SAVE_MS=N pauses N milliseconds halfway
-// through writing the new copy and again before it replaces the file, so
-// that a test can kill the program in the middle of a save.
-long TestSlowSaveMs() {
-  static const long ms = [] {
-    const char* value = std::getenv("ALERTWELL_TEST_SLOW_SAVE_MS");
-    return value != nullptr ? std::max(0L, std::strtol(value, nullptr, 10)) : 0L;
-  }();
-  return ms;
-}
+std::atomic<long> g_slowSaveMs{0};
+
+long TestSlowSaveMs() { return g_slowSaveMs.load(); }
 
 void TestSlowSavePause() {
   const long ms = TestSlowSaveMs();
@@ -809,6 +805,8 @@ mode_t NewFileMode() {
 }
 
 }  // namespace
+
+void SetSlowSaveForTests(long milliseconds) { g_slowSaveMs = std::max(0L, milliseconds); }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
   if (error != nullptr) error->clear();

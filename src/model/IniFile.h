@@ -71,6 +71,11 @@ class IniFile {
 // SettingsError naming the key when it lies outside -32768 to 32767.
 std::int16_t ToInt16(std::int32_t value, std::string_view key);
 
+// Test builds only: the replacement pauses this long halfway through
+// writing the new copy and again before it replaces the file, so that a
+// test can kill the program in the middle of a save. 0, the default, is off.
+void SetSlowSaveForTests(long milliseconds);
+
 // Writes `content` to `path` atomically (temporary file, flush, rename), keeping
 // the file's permissions. Refuses a read-only existing file.
 bool ReplaceFileAtomically(const std::string& path, std::string_view content,

@@ -129,6 +129,11 @@ bool EnsureDirectory(const std::string& dir) {
   return fs::is_directory(dir, ec);
 }
 
+bool EntryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
 std::string FindShippedFile(const std::string& programDir, const std::string& dataDir,
                             const std::string& name) {
   const std::string own = FileInProgramDirectory(programDir, name);

@@ -36,6 +36,9 @@ bool EnsureDirectory(const std::string& dir);
 
 // A file the program ships (header.txt, copy.wav, the manual): the program
 // directory's copy when it exists, else the install's data folder's.
+// True when anything at all is there under that name (a file, a folder, a
+// link that leads nowhere).
+bool EntryExists(const std::string& path);
 std::string FindShippedFile(const std::string& programDir, const std::string& dataDir,
                             const std::string& name);
 

@@ -128,6 +128,7 @@ bool TemplateCommands::SaveTemplate() {
   store_.StoreDesign(store_.currentIndex);
   if (!wasNew && typed != shown) store_.RenameListEntry(store_.currentIndex, typed);
   store_.isNewDesign = false;
+  host_.TemplatesChanged();
   FinishSave();
   return true;
 }
@@ -145,6 +146,7 @@ void TemplateCommands::SaveTemplateAs() {
   const std::string shown = store_.records[static_cast<std::size_t>(store_.currentIndex)].name;
   store_.StoreDesign(store_.currentIndex);
   if (typed != shown) store_.RenameListEntry(store_.currentIndex, typed);
+  host_.TemplatesChanged();
   FinishSave();
 }
 
@@ -161,6 +163,7 @@ void TemplateCommands::DeleteSelected() {
                                         kStyleDelete, kProgramTitle);
       if (answer == IdYes) {
         store_.DeleteTemplate(list_.SelectedPosition());
+        host_.TemplatesChanged();
         if (!list_.SelectPosition(0)) throw std::out_of_range("the template list is empty");
       }
     }

@@ -12,6 +12,9 @@ class TemplateCommandHost {
   virtual ~TemplateCommandHost() = default;
   virtual void FocusTemplateList() = 0;
   virtual void PlayCopySound() = 0;
+  // The stored templates changed (saved, renamed, deleted): write them to the
+  // settings file now, so that a program that is killed loses none of them.
+  virtual void TemplatesChanged() = 0;
 };
 
 // New, Save, Save As, Delete and the question about unsaved changes.

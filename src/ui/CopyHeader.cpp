@@ -64,7 +64,10 @@ void CopyHeader(AppContext& ctx, const QDateTime& now) {
   bool done = false;
   try {
     std::string bytes;
-    const std::string path = FindShippedFile(ctx.programDir, ctx.dataDir, "header.txt");
+    // The shipped sample stands in only for a header.txt that is not there.
+    const std::string own = HeaderFilePath(ctx);
+    const std::string path =
+        EntryExists(own) ? own : FindShippedFile(ctx.programDir, ctx.dataDir, "header.txt");
     if (ctx.clipboard && ReadWholeFile(path, bytes)) {
       const QLocale locale = QLocale::system();
       const QString date = locale.toString(

@@ -144,7 +144,11 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   // Loading: a missing or unreadable file leaves the text empty, unreported.
   try {
     std::string bytes;
-    if (ReadWholeFile(FindShippedFile(ctx_.programDir, ctx_.dataDir, "header.txt"), bytes)) {
+    // As the header command reads it: the sample only when header.txt is not there.
+    const std::string own = HeaderFilePath(ctx_);
+    const std::string path =
+        EntryExists(own) ? own : FindShippedFile(ctx_.programDir, ctx_.dataDir, "header.txt");
+    if (ReadWholeFile(path, bytes)) {
       if (bytes.size() <= kMaxHeaderBytes) {
         const QString text = ToEditorText(DecodeTextFile(bytes));
         if (LongestLine(text) > kMaxWrappedLine) txtHeader_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -18,7 +18,9 @@ std::string HelpViewerName();
 // Opens the user manual (manual.html, the program directory's copy first,
 // then the installed one) at `anchor`. On failure, a missing manual
 // included: beep and "Cannot run " + HelpViewerName() with the stop icon.
-// `opener` defaults to QDesktopServices::openUrl. Returns success.
+// `opener` defaults to xdg-open, whose failure to show the page (an exit
+// status other than 0) is reported when it comes, the window not waiting
+// (QDesktopServices::openUrl elsewhere). Returns whether the viewer started.
 bool ShowHelp(AppContext& ctx, const std::string& anchor, const UrlOpener& opener = {});
 
 }  // namespace alertwell

@@ -51,16 +51,26 @@ int PixelsOf(std::int64_t twips) {
 }
 
 // A single-line box never holds a real line break: pasted breaks become the
-// marker (message) or a blank (caption). Text that would no longer fit in
-// the box is refused whole instead of being cut in the middle of a marker.
+// marker (message) or a blank (caption). An edit that would take the text
+// past the limit is refused whole instead of being cut in the middle of a
+// marker; a text already longer (a stored one) may still shrink.
 class LineBreakFilter : public QValidator {
  public:
-  LineBreakFilter(QString replacement, int maxLength, QObject* parent)
-      : QValidator(parent), replacement_(std::move(replacement)), maxLength_(maxLength) {}
+  LineBreakFilter(QString replacement, int maxLength, QLineEdit* box)
+      : QValidator(box), replacement_(std::move(replacement)), maxLength_(maxLength) {
+    // The box's own text already holds the edit while it is validated: the
+    // length before it is the one last shown.
+    connect(box, &QLineEdit::textChanged, this,
+            [this](const QString& text) { shownLength_ = text.size(); });
+  }
+
+  // The program sets a text (a stored one may be longer than the limit);
+  // the box validates it before it tells its change.
+  void TextSet(qsizetype length) { shownLength_ = length; }
 
   State validate(QString& input, int& pos) const override {
     if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r'))) {
-      return Acceptable;
+      return TooLong(input) ? Invalid : Acceptable;
     }
     QString fixed;
     int fixedPos = pos;
@@ -77,13 +87,18 @@ class LineBreakFilter : public QValidator {
         fixed += c;
       }
     }
-    if (maxLength_ > 0 && fixed.size() > maxLength_) return Invalid;
+    if (TooLong(fixed)) return Invalid;
     input = fixed;
     pos = std::clamp(fixedPos, 0, static_cast<int>(fixed.size()));
     return Acceptable;
   }
 
  private:
+  bool TooLong(const QString& text) const {
+    return maxLength_ > 0 && text.size() > maxLength_ && text.size() > shownLength_;
+  }
+
+  qsizetype shownLength_ = 0;
   QString replacement_;
   int maxLength_;
 };
@@ -306,7 +321,9 @@ void MainWindow::buildControls() {
   place(lblMessage_, "lblMessage", 75, 1890, 885, 210);
   txtMessage_ = new QLineEdit(this);
   place(txtMessage_, "txtMessage", 75, 2115, 3435, 285);
-  txtMessage_->setMaxLength(kMessageMaxLength);
+  // The limit is the validator's: it holds for typing and pasting, while a
+  // longer stored message is shown and kept whole.
+  txtMessage_->setMaxLength(32767);
   txtMessage_->setValidator(
       new LineBreakFilter(Q(std::string(kLineBreakMarker)), kMessageMaxLength, txtMessage_));
   txtMessage_->setAccessibleName(QStringLiteral("Message"));
@@ -412,9 +429,20 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   store_.Clear();
   if (early) instance_ = early->TakeLock();
   startupRead_ = std::move(early);
-  if (!instance_.Acquire(Q(ctx_.programDir))) {
+  const SingleInstance::Outcome lock = instance_.Acquire(Q(ctx_.programDir));
+  if (lock == SingleInstance::Outcome::Running) {
     ctx_.messages->Beep();
     ctx_.messages->Show("I'm already running...", MsgStyle::OkOnly, kProgramTitle);
+    return false;
+  }
+  if (lock == SingleInstance::Outcome::CannotWrite) {
+    ctx_.messages->Beep();
+    ctx_.messages->Show("Cannot create the lock file " + S(instance_.lockPath()) +
+                            ", which keeps a second copy of the program away from the same "
+                            "settings. Check that its folder can be written and that the disk "
+                            "is not full." +
+                            "\n\n" + "Error description: " + S(instance_.failure()),
+                        MsgStyle::Critical, kProgramTitle);
     return false;
   }
   ShowHourglass();
@@ -536,7 +564,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (store_.IsChanged() && !commands_.AskSaveChanges()) {
+  const bool givenUp = givenUpAtSessionEnd_ && *givenUpAtSessionEnd_ == CurrentDesign(*this);
+  if (!givenUp && store_.IsChanged() && !commands_.AskSaveChanges()) {
     event->ignore();
     return;
   }
@@ -544,40 +573,74 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   Unload();
 }
 
+bool MainWindow::SaveForSessionEnd(const std::function<bool()>& mayAsk) {
+  if (!loaded_ || unloaded_) return true;
+  givenUpAtSessionEnd_.reset();
+  if (store_.IsChanged()) {
+    // Without leave to ask, the design is given up as a dying desktop would.
+    if (mayAsk && mayAsk()) {
+      if (!commands_.AskSaveChanges()) return false;
+    }
+    if (store_.IsChanged()) givenUpAtSessionEnd_ = CurrentDesign(*this);
+  }
+  // The lock stays: the session may yet be cancelled, and the program go on.
+  std::string description;
+  if (!WriteSettingsFile(true, description)) ShowWriteFailure(description);
+  return true;
+}
+
+void MainWindow::TemplatesChanged() {
+  std::string description;
+  if (!WriteSettingsFile(false, description)) ShowWriteFailure(description);
+}
+
+bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
+  // One backup a run, before its first write: through the whole run it holds
+  // the file as start-up found it, whatever was saved since.
+  if (!backedUp_) {
+    CopyFileAtomically(ctx_.iniPath, BackupPathOf(ctx_.iniPath));
+    backedUp_ = true;
+  }
+  // Everything goes into one copy of the file read afresh, and that copy
+  // replaces the file as a whole: an interrupted save leaves the old file.
+  description.clear();
+  try {
+    IniFile ini(ctx_.iniPath);
+    if (windowState) {
+      if (!isMinimized()) {
+        ini.WriteString(kSettingsSection, "WindowX",
+                        std::to_string(StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first)));
+        ini.WriteString(kSettingsSection, "WindowY",
+                        std::to_string(StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)));
+      }
+      ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
+      ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
+      ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
+    }
+    store_.SaveTemplates(ini);
+    return ini.Commit(&description);
+  } catch (const std::exception& e) {
+    description = e.what();
+  }
+  return false;
+}
+
+void MainWindow::ShowWriteFailure(const std::string& description) {
+  ctx_.messages->Beep();
+  ctx_.messages->Show("Cannot write to file " + ctx_.iniPath +
+                          ". Check if the file is on read-only media and enable writing." +
+                          "\n\n" + "Error description: " + description,
+                      MsgStyle::Critical, kProgramTitle);
+}
+
 void MainWindow::Unload() {
   unloaded_ = true;
   if (!loaded_) return;
   ShowHourglass();
-  CopyFileAtomically(ctx_.iniPath, BackupPathOf(ctx_.iniPath));
-
-  // Everything goes into one copy of the file read afresh, and that copy
-  // replaces the file as a whole: an interrupted save leaves the old file.
   std::string description;
-  bool written = false;
-  try {
-    IniFile ini(ctx_.iniPath);
-    if (!isMinimized()) {
-      ini.WriteString(kSettingsSection, "WindowX",
-                      std::to_string(StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first)));
-      ini.WriteString(kSettingsSection, "WindowY",
-                      std::to_string(StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)));
-    }
-    ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
-    ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
-    ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
-    store_.SaveTemplates(ini);
-    written = ini.Commit(&description);
-  } catch (const std::exception& e) {
-    description = e.what();
-  }
+  const bool written = WriteSettingsFile(true, description);
   RestorePointer();
-  if (!written) {
-    ctx_.messages->Beep();
-    ctx_.messages->Show("Cannot write to file " + ctx_.iniPath +
-                            ". Check if the file is on read-only media and enable writing." +
-                            "\n\n" + "Error description: " + description,
-                        MsgStyle::Critical, kProgramTitle);
-  }
+  if (!written) ShowWriteFailure(description);
   instance_.Release();
 }
 
@@ -635,7 +698,7 @@ void MainWindow::InsertLineBreakMarker() {
   const QString marker = Q(std::string(kLineBreakMarker));
   const qsizetype kept = txtMessage_->text().size() - txtMessage_->selectedText().size();
   // A marker cut short by the length limit would be plain text: refuse it.
-  if (kept + marker.size() > txtMessage_->maxLength()) return;
+  if (kept + marker.size() > kMessageMaxLength) return;
   txtMessage_->insert(marker);
 }
 
@@ -684,7 +747,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 std::string MainWindow::MessageText() const { return S(txtMessage_->text()); }
 // A loaded text shows from its start, as typed text does.
 void MainWindow::SetMessageText(const std::string& text) {
-  txtMessage_->setText(Q(text));
+  const QString value = Q(text);
+  if (auto* filter = dynamic_cast<const LineBreakFilter*>(txtMessage_->validator())) {
+    const_cast<LineBreakFilter*>(filter)->TextSet(value.size());
+  }
+  txtMessage_->setText(value);
   txtMessage_->setCursorPosition(0);
 }
 std::string MainWindow::CaptionText() const { return S(txtCaption_->text()); }
@@ -852,7 +919,15 @@ void MainWindow::MarkSavedEntrySelected() {
 
 int MainWindow::SelectedPosition() const {
   if (selectedSlot_ < 0) return -1;
-  return cmbTemplate_->findData(selectedSlot_);
+  const int position = cmbTemplate_->findData(selectedSlot_);
+  // The entry counts as selected only while the field shows its name: a
+  // screen reader or dictation changes the text without a key press, and
+  // Delete must remove the template its question names.
+  if (position < 0 ||
+      cmbTemplate_->itemText(position) != cmbTemplate_->lineEdit()->text().trimmed()) {
+    return -1;
+  }
+  return position;
 }
 
 bool MainWindow::SelectPosition(int position) {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "model/GeneratorSettings.h"
+#include "model/MessageBoxDesign.h"
 #include "model/TemplateCommands.h"
 #include "model/TemplateStore.h"
 #include "ui/SingleInstance.h"
@@ -92,6 +94,12 @@ class MainWindow : public QWidget,
   // TemplateCommandHost
   void FocusTemplateList() override;
   void PlayCopySound() override;
+  void TemplatesChanged() override;
+
+  // The desktop session ends (logout): saves as a close does. The question
+  // about a changed design is asked only when `mayAsk` grants it; false when
+  // the user cancelled there, and so the logout.
+  bool SaveForSessionEnd(const std::function<bool()>& mayAsk);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -110,6 +118,11 @@ class MainWindow : public QWidget,
   void PlaceWindow(const WindowPlacement& placement);
   static std::int64_t StoredTwips(int pixels, int placedPixels, std::int64_t placedTwips);
   void Unload();
+  // Writes the templates, and with `windowState` the window's keys, into the
+  // settings file as one atomic replacement; the first write of a run backs
+  // the file up first. False, with the cause, when the file refused.
+  bool WriteSettingsFile(bool windowState, std::string& description);
+  void ShowWriteFailure(const std::string& description);
   void InsertLineBreakMarker();
   void ShowHourglass();
   void RestorePointer();
@@ -145,6 +158,10 @@ class MainWindow : public QWidget,
   int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;
+  bool backedUp_ = false;  // the backup holds the file as this run found it
+  // The design on screen when a logout saved without it: the close that
+  // ends the session asks no second time.
+  std::optional<MessageBoxDesign> givenUpAtSessionEnd_;
   // Where start-up placed the window, in the stored twips and in pixels.
   std::pair<std::int64_t, std::int64_t> placedTwips_{1000, 1000};
   QPoint placedPixels_{-1, -1};

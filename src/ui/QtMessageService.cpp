@@ -5,11 +5,8 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPushButton>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace alertwell {
@@ -90,39 +87,9 @@ class TitledMessageBox : public QMessageBox {
   }
 };
 
-// Test-only: with ALERTWELL_TEST_MESSAGE_LOG=FILE no box is shown; each one
-// is appended to FILE as one line and answered with its default button, so
-// that scripts can drive the whole program. Beeps are logged as well.
-const char* TestMessageLog() {
-  static const char* const path = [] {
-    const char* value = std::getenv("ALERTWELL_TEST_MESSAGE_LOG");
-    return value != nullptr && *value != '\0' ? value : nullptr;
-  }();
-  return path;
-}
-
-void AppendToTestLog(const char* path, std::string line) {
-  // One write per line: copies that log at once never mix their lines.
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  line += '\n';
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  const ssize_t written = ::write(fd, line.data(), line.size());
-  static_cast<void>(written);
-  ::close(fd);
-}
-
 }  // namespace
 
-void QtMessageService::Beep() {
-  if (const char* log = TestMessageLog()) {
-    AppendToTestLog(log, "beep");
-    return;
-  }
-  QApplication::beep();
-}
+void QtMessageService::Beep() { QApplication::beep(); }
 
 int QtMessageService::Show(const std::string& text, int style, const std::string& title) {
   QWidget* owner = owner_ ? owner_() : QApplication::activeWindow();
@@ -147,11 +114,6 @@ int QtMessageService::Show(const std::string& text, int style, const std::string
   // Escape answers Cancel where there is one, OK on a box with OK alone.
   for (const auto& [button, answer] : answers) {
     if (answer == IdCancel || (answers.size() == 1 && answer == IdOk)) box.setEscapeButton(button);
-  }
-
-  if (const char* log = TestMessageLog()) {
-    AppendToTestLog(log, "box\t" + box.windowTitle().toStdString() + "\t" + text);
-    return answers[defaultIndex].second;
   }
 
   if (style & MsgStyle::SystemModal) {

@@ -2,9 +2,17 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace alertwell {
 
@@ -28,15 +36,66 @@ SingleInstance::~SingleInstance() = default;
 SingleInstance::SingleInstance(SingleInstance&&) noexcept = default;
 SingleInstance& SingleInstance::operator=(SingleInstance&&) noexcept = default;
 
-bool SingleInstance::Acquire(const QString& settingsDir) {
-  if (lock_ && lock_->isLocked()) return true;
-  auto lock = std::make_unique<QLockFile>(InstanceLockPath(settingsDir));
-  // A live copy keeps its lock however old the file is; only a lock whose
-  // process is gone counts as stale.
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return false;
-  lock_ = std::move(lock);
-  return true;
+namespace {
+
+// Does a live process hold the lock that `lock` failed to take? Qt has
+// already taken over a readable lock of this machine whose process is gone;
+// what it leaves is a live copy here, or a lock it cannot judge (empty,
+// garbage, another machine's). A live copy keeps its lock file open under
+// flock(), so the file is judged by that. One that nobody holds is removed,
+// while held, so that the next try makes it afresh.
+bool HeldByLiveCopy(const QString& path, QLockFile& lock) {
+  qint64 pid = 0;
+  QString host;
+  QString app;
+  const auto ours = [&] {
+    return lock.getLockInfo(&pid, &host, &app) &&
+           (host.isEmpty() || host == QSysInfo::machineHostName());
+  };
+  if (ours()) return true;
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno != ENOENT;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return true;
+  }
+  // A copy that has just made the file writes its name into it at once.
+  QThread::msleep(50);
+  if (ours()) {
+    ::close(fd);
+    return true;
+  }
+  ::unlink(name.constData());
+  ::close(fd);
+  return false;
+}
+
+QString LockFailure(QLockFile::LockError error) {
+  if (error == QLockFile::PermissionError) return QStringLiteral("Permission denied");
+  return QStringLiteral("The file could not be written (the disk may be full)");
+}
+
+}  // namespace
+
+SingleInstance::Outcome SingleInstance::Acquire(const QString& settingsDir) {
+  if (lock_ && lock_->isLocked()) return Outcome::Acquired;
+  path_ = InstanceLockPath(settingsDir);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto lock = std::make_unique<QLockFile>(path_);
+    // A live copy keeps its lock however old the file is.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+      lock_ = std::move(lock);
+      return Outcome::Acquired;
+    }
+    if (lock->error() != QLockFile::LockFailedError) {
+      failure_ = LockFailure(lock->error());
+      return Outcome::CannotWrite;
+    }
+    if (HeldByLiveCopy(path_, *lock)) return Outcome::Running;
+  }
+  return Outcome::Running;
 }
 
 void SingleInstance::Release() {

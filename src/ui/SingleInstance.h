@@ -11,11 +11,14 @@ namespace alertwell {
 // folder's path, so that two folders never share a lock.
 QString InstanceLockPath(const QString& settingsDir);
 
-// Keeps a second copy of the program away from one settings folder. The lock
-// names the process that holds it, so the lock of a copy that crashed counts
-// as stale and is taken over.
+// Keeps a second copy of the program away from one settings folder. Only a
+// lock held by a live copy keeps the folder: a lock whose process is gone,
+// or one that is empty, unreadable or names another machine while no process
+// holds it open, is taken over.
 class SingleInstance {
  public:
+  enum class Outcome { Acquired, Running, CannotWrite };
+
   SingleInstance();
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
@@ -24,13 +27,19 @@ class SingleInstance {
   SingleInstance(SingleInstance&&) noexcept;
   SingleInstance& operator=(SingleInstance&&) noexcept;
 
-  // True when this copy holds the lock now (also when it held it already);
-  // false when another running copy holds it, or the lock cannot be made.
-  bool Acquire(const QString& settingsDir);
+  // Acquired when this copy holds the lock now (also when it held it
+  // already); Running when a live copy holds it; CannotWrite when the lock
+  // file cannot be made (see failure()).
+  Outcome Acquire(const QString& settingsDir);
   void Release();
+  // After CannotWrite: the lock file's path and why it failed.
+  const QString& lockPath() const { return path_; }
+  const QString& failure() const { return failure_; }
 
  private:
   std::unique_ptr<QLockFile> lock_;
+  QString path_;
+  QString failure_;
 };
 
 }  // namespace alertwell

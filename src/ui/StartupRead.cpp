@@ -35,7 +35,9 @@ StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& loca
 
 StartupRead::StartupRead(const std::string& settingsDir, const QLocale& locale)
     : iniPath_(SettingsFilePath(settingsDir)) {
-  if (!lock_.Acquire(QString::fromStdString(settingsDir))) return;
+  if (lock_.Acquire(QString::fromStdString(settingsDir)) != SingleInstance::Outcome::Acquired) {
+    return;
+  }
   try {
     result_ = std::async(std::launch::async, ReadAndOrder, iniPath_, locale);
   } catch (const std::system_error&) {

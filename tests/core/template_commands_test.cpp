@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ class FakeHost : public TemplateCommandHost {
  public:
   void FocusTemplateList() override { events.push_back("focus"); }
   void PlayCopySound() override { events.push_back("sound"); }
+  void TemplatesChanged() override {
+    if (onWrite) onWrite();
+  }
   std::vector<std::string> events;
+  std::function<void()> onWrite;
 };
 
 const std::string kT1 = "You must type name for template before saving.";
@@ -396,6 +401,55 @@ TEST_F(TemplateCommandsTest, AskSaveChangesFailsWhenTheSaveFails) {
 
   messages.Script({IdNo});
   EXPECT_TRUE(commands.AskSaveChanges());
+}
+
+// Each command that changes the stored templates has them written at once,
+// after the change; a command that stores nothing writes nothing.
+TEST_F(TemplateCommandsTest, StoredChangesAreWrittenAtOnce) {
+  std::vector<std::vector<std::string>> writes;
+  host.onWrite = [&] {
+    std::vector<std::string> names;
+    for (const TemplateRecord& r : store.records) {
+      if (!r.name.empty()) names.push_back(r.name + "=" + r.message);
+    }
+    writes.push_back(names);
+  };
+  const auto expectWrites = [&](std::vector<std::vector<std::string>> want, const char* what) {
+    EXPECT_EQ(writes, want) << what;
+    writes.clear();
+    messages.boxes.clear();
+  };
+
+  list.Type("");
+  commands.SaveTemplate();
+  expectWrites({}, "empty name");
+
+  list.Type("Gamma");
+  design.message = "G";
+  EXPECT_TRUE(commands.SaveTemplate());
+  expectWrites({{"Alpha=First", "Beta=Second", "Gamma=G"}}, "save of a new design");
+
+  design.message = "G2";
+  messages.Script({IdYes});  // T2 about itself
+  commands.SaveTemplateAs();
+  expectWrites({{"Alpha=First", "Beta=Second", "Gamma=G2"}}, "save as over itself");
+
+  list.Type("Alpha");
+  EXPECT_FALSE(commands.SaveTemplate());
+  expectWrites({}, "name taken by another template");
+
+  store.isNewDesign = true;
+  messages.Script({IdNo});
+  EXPECT_FALSE(commands.SaveTemplate());
+  expectWrites({}, "overwrite declined");
+
+  ASSERT_TRUE(list.Choose("Beta"));
+  messages.Script({IdNo});
+  commands.DeleteSelected();
+  expectWrites({}, "delete declined");
+  messages.Script({IdYes});
+  commands.DeleteSelected();
+  expectWrites({{"Alpha=First", "Gamma=G2"}}, "delete");
 }
 
 }  // namespace

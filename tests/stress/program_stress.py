@@ -6,6 +6,9 @@
                                shutdown (Alertwell.ini on SIGTERM),
                                config (Alertwell.ini on configuration OK),
                                header (header.txt on header editor OK)
+  x-dies PROGRAM               the program under an X server of its own saves
+                               a template, then the X server is killed: the
+                               template is on disk, the next start runs
 
 Every box the program would show is logged (ALERTWELL_TEST_MESSAGE_LOG) and
 answered with its default button. Exits non-zero on the first failure and
@@ -233,6 +236,70 @@ def kill_save(program, what, rounds, slow_ms):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def x_server_dies(program, rounds):
+    """The desktop goes away under the running program (as at a logout or
+    when XWayland dies): what was saved is on disk, the lock does not keep
+    the next copy out."""
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is not installed")
+    work = tempfile.mkdtemp(prefix="alertwell-stress-")
+    try:
+        folder = os.path.join(work, "settings")
+        os.mkdir(folder)
+        ini = os.path.join(folder, "Alertwell.ini")
+        with open(ini, "wb") as f:
+            f.write(b"[Settings 32]\r\nAlwaysOnTop=0\r\nBigLayout=1\r\n")
+        lock = os.path.join(folder, "Alertwell.lock")
+        base = dict(os.environ, HOME=work, WINEPREFIX=os.path.join(work, "wine"),
+                    XDG_RUNTIME_DIR=work, GSETTINGS_BACKEND="memory")
+        for key in ("ALERTWELL_TEST_MESSAGE_LOG", "ALERTWELL_EXIT_WHEN_SHOWN",
+                    "WAYLAND_DISPLAY", "SESSION_MANAGER"):
+            base.pop(key, None)
+        for n in range(rounds):
+            read_fd, write_fd = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"],
+                                    pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+            running.append(xvfb)
+            os.close(write_fd)
+            with os.fdopen(read_fd) as r:
+                display = ":" + r.readline().strip()
+            env = dict(base, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+            p = start(program, folder, env)
+            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                    "^Alertwell$"], env=env, capture_output=True, text=True,
+                                   timeout=20)
+            if found.returncode != 0:
+                fail(f"round {n}: the main window did not appear")
+            window = found.stdout.split()[0]
+            name = f"Kept {n}"
+            # The template list has the focus: its name, Tab twice to the
+            # message, then Alt+S saves.
+            for step in (["windowfocus", "--sync", window], ["key", "ctrl+a"],
+                         ["type", name], ["key", "Tab", "Tab"], ["type", f"Message {n}"],
+                         ["key", "alt+s"]):
+                subprocess.run(["xdotool"] + step, env=env, check=True, timeout=10)
+            wait_for(lambda: f"={name}||Message {n}|".encode() in (read(ini) or b""), 10,
+                     f"round {n}: the saved template in the file")
+            xvfb.kill()
+            xvfb.wait()
+            running.remove(xvfb)
+            finish(p, 20, "program after its X server died")
+            # The next copy takes the folder: it writes its own pid into the lock.
+            q = start(program, folder, dict(base, QT_QPA_PLATFORM="offscreen"))
+            wait_for(lambda: (read(lock) or b"").split(b"\n")[0] == str(q.pid).encode(), 20,
+                     f"round {n}: the next copy to take the lock")
+            q.send_signal(signal.SIGTERM)
+            if finish(q, 20, "next copy after SIGTERM") != 0:
+                fail(f"round {n}: next copy exit {q.returncode}")
+            if f"={name}||Message {n}|".encode() not in read(ini):
+                fail(f"round {n}: the template is gone after the next copy ended")
+        print(f"X server killed under the program: {rounds} rounds, every saved template kept")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -246,6 +313,8 @@ def main():
                 sys.argv[3] in ("shutdown", "config", "header"):
             kill_save(program, sys.argv[3], rounds or 20,
                       int(os.environ.get("ALERTWELL_STRESS_SLOW_MS", "40")))
+        elif mode == "x-dies":
+            x_server_dies(program, rounds or 5)
         else:
             print(__doc__, file=sys.stderr)
             return 2

@@ -514,6 +514,40 @@ class ConfigDialogTest : public QObject {
     QVERIFY(dlg_->isVisible());
   }
 
+  // The real viewer: xdg-open that starts but fails (no browser) is
+  // reported once it ends; one that succeeds says nothing.
+  void xdgOpenThatFailsIsReported_data() {
+    QTest::addColumn<int>("status");
+    QTest::newRow("no browser") << 3;
+    QTest::newRow("shown") << 0;
+  }
+  void xdgOpenThatFailsIsReported() {
+    QFETCH(int, status);
+    QTemporaryDir bin;
+    const QString script = bin.filePath("xdg-open");
+    {
+      std::ofstream(script.toStdString()) << "#!/bin/sh\nexit " << status << "\n";
+    }
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    std::ofstream(ctx_.programDir + "/manual.html") << "<html></html>";
+    open();
+    w<QPushButton>("butHelp")->click();
+    QVERIFY(dlg_->isVisible());
+    if (status == 0) {
+      QTest::qWait(300);
+      QVERIFY(messages_.boxes.empty());
+    } else {
+      QTRY_COMPARE(messages_.boxes.size(), 1u);
+      QVERIFY2(messages_.boxes[0].text.rfind("xdg-open could not show the manual ", 0) == 0,
+               messages_.boxes[0].text.c_str());
+      QVERIFY(messages_.boxes[0].text.find("(exit status 3)") != std::string::npos);
+      QCOMPARE(messages_.boxes[0].style, 16);
+    }
+    qputenv("PATH", path);
+  }
+
   void headerEditorChoiceLivesInMemoryUntilOk() {
     ctx_.settings.LongDate = 0;
     open();

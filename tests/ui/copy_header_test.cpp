@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 
@@ -117,10 +118,28 @@ class CopyHeaderTest : public QObject {
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   }
 
+  // Only a missing header.txt falls back to the shipped sample; one that is
+  // there but cannot be read is reported under its own path.
+  void unreadableHeaderIsReported_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a dangling link") << "link";
+    QTest::newRow("no read permission") << "mode";
+  }
   void unreadableHeaderIsReported() {
-    QVERIFY(QDir().mkpath(QString::fromStdString(own())));  // a folder in its place
+    QFETCH(QString, kind);
+    Write(ctx_.dataDir + "/header.txt", "shipped");
+    const QString path = QString::fromStdString(own());
+    if (kind == "folder") QVERIFY(QDir().mkpath(path));
+    if (kind == "link") QVERIFY(QFile::link(path + ".gone", path));
+    if (kind == "mode") {
+      if (::geteuid() == 0) QSKIP("root reads any file");
+      Write(own(), "own");
+      QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
     CopyHeader(ctx_, now_);
     QCOMPARE(messages_.boxes.size(), 1u);
+    QCOMPARE(messages_.boxes[0].text, "Cannot open header file " + own() + ".");
     QCOMPARE(clipboard_.text, std::string("earlier"));
   }
 };

@@ -275,6 +275,34 @@ class MainWindowTest : public QObject {
     QVERIFY(message->text().endsWith(QStringLiteral("abc")));
   }
 
+  // The limit holds for typing only: a longer stored message is shown,
+  // copied and kept whole, and may shrink but not grow.
+  void aLongerStoredMessageIsKeptWhole() {
+    MainWindowHarness h;
+    const QByteArray longText(300, 'm');
+    h.WriteIni("[Settings 32]\nBigLayout=1\n[Templates]\nTemplateCount=1\nTemplate000=long|cap|" +
+               longText + "|0|0|0|0\n");
+    QVERIFY(h.Start());
+    h.Pick(QStringLiteral("long"));
+    QLineEdit* message = h.text("txtMessage");
+    QCOMPARE(message->text().size(), 300);
+    QVERIFY(!h.window->store().IsChanged());
+    QVERIFY(h.Close());  // no question: nothing changed
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY(h.ReadIni().contains("long|cap|" + longText + "|"));
+
+    MainWindowHarness again(h.folder);
+    QVERIFY(again.Start());
+    again.Pick(QStringLiteral("long"));
+    message = again.text("txtMessage");
+    message->setFocus();
+    message->end(false);
+    QTest::keyClicks(message, "x");
+    QCOMPARE(message->text().size(), 300);  // refused
+    QTest::keyClick(message, Qt::Key_Backspace);
+    QCOMPARE(message->text().size(), 299);
+  }
+
   void pastedLineBreaksBecomeMarkersOrBlanks() {
     MainWindowHarness h;
     QVERIFY(h.Start());
@@ -523,6 +551,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.text("txtMessage")->text(), QString());
     QCOMPARE(h.text("txtCaption")->text(), QString());
     QVERIFY(h.window->store().isNewDesign);
+  }
+
+  // A screen reader or dictation sets the name without key presses: the
+  // question names that text, and Yes must not delete the entry shown before.
+  void deleteAfterTheNameWasSetWithoutKeysDeletesNothing() {
+    MainWindowHarness h;
+    h.WriteIni(kTemplates);
+    QVERIFY(h.Start());
+    h.Pick(QStringLiteral("gamma"));
+    h.templates()->lineEdit()->setText(QStringLiteral("Alpha"));
+    h.messages.Script({IdYes});
+    h.Click("butDelete");
+    QCOMPARE(h.messages.boxes[0].text,
+             std::string("Are you sure you want to delete the template \"Alpha\" ?"));
+    QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));
+    QVERIFY(h.window->store().isNewDesign);  // the failure branch
   }
 
   void deleteAfterANewTemplateWasSavedNeverHitsAnother() {

@@ -7,6 +7,11 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "MainWindowHarness.h"
 #include "model/MessageService.h"
@@ -268,6 +273,66 @@ class StartupTest : public QObject {
     QVERIFY(h.messages.boxes.empty());
   }
 
+  // Only a lock held by a live copy keeps the folder; one that nobody holds
+  // is taken over, whatever is in it.
+  void lockStates_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("heldOpen");  // a live copy on another machine holds it
+    QTest::addColumn<bool>("starts");
+    const QByteArray otherHost = "4242\nalertwell\nsome-other-machine\n";
+    QTest::newRow("empty") << QByteArray() << false << true;
+    QTest::newRow("garbage") << QByteArray("\xff\x00junk\n\n\n", 9) << false << true;
+    QTest::newRow("another machine's, not held") << otherHost << false << true;
+    QTest::newRow("another machine's, held") << otherHost << true << false;
+    QTest::newRow("empty, held") << QByteArray() << true << false;
+  }
+  void lockStates() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, heldOpen);
+    QFETCH(bool, starts);
+    MainWindowHarness h;
+    const QString lock = alertwell::InstanceLockPath(h.folder);
+    h.Write(lock, content);
+    int fd = -1;
+    if (heldOpen) {
+      fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
+      QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+    }
+    const bool started = h.Start();
+    if (fd >= 0) ::close(fd);
+    QCOMPARE(started, starts);
+    if (starts) {
+      QVERIFY(h.messages.boxes.empty());
+    } else {
+      QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+      QCOMPARE(h.messages.boxes[0].text, std::string("I'm already running..."));
+    }
+  }
+
+  // A lock that cannot be written (full disk) is said so, not "already running".
+  void aLockThatCannotBeWrittenIsReported() {
+    MainWindowHarness h;
+    h.WriteIni(kTwoTemplates);
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;  // every write fails, as on a full disk
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &none) == 0);
+    const bool started = h.Start();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!started);
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    const std::string text = h.messages.boxes[0].text;
+    QVERIFY2(text.rfind("Cannot create the lock file " +
+                            alertwell::InstanceLockPath(h.folder).toStdString(), 0) == 0,
+             text.c_str());
+    QCOMPARE(h.messages.boxes[0].style, 16);
+    QCOMPARE(h.ReadIni(), kTwoTemplates);
+    QVERIFY(!QFile::exists(alertwell::InstanceLockPath(h.folder)));
+  }
+
   void lockOfAFolderWeCannotWriteLivesInTheRuntimeFolder() {
     QTemporaryDir a, b;
     const QString aLock = alertwell::InstanceLockPath(a.path() + QStringLiteral("/missing"));
@@ -308,6 +373,78 @@ class StartupTest : public QObject {
     const QByteArray ini = h.ReadIni();
     QVERIFY(Contains(ini, "TemplateCount=1"));
     QVERIFY2(Contains(ini, "Template000=Greeting||Hello|3|0|0|0"), ini.constData());
+  }
+
+  // Save, Save As and Delete reach the file at once; the backup keeps the
+  // file as start-up found it through the whole run, the close included.
+  void templateCommandsWriteAtOnceAndTheBackupKeepsTheStartState() {
+    MainWindowHarness h;
+    const QByteArray start = QByteArray(kTwoTemplates).replace("BigLayout=0", "BigLayout=1");
+    h.WriteIni(start);
+    QVERIFY(h.Start());
+    QVERIFY(h.ReadIni() == start && h.Read(h.backupPath()) == "<missing>");
+
+    h.TypeName(QStringLiteral("Greeting"));
+    QTest::keyClicks(h.text("txtMessage"), "Hello");
+    h.Click("butSave");
+    QVERIFY2(Contains(h.ReadIni(), "=Greeting||Hello|"), h.ReadIni().constData());
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=3"));
+    QCOMPARE(h.Read(h.backupPath()), start);
+
+    h.TypeName(QStringLiteral("Copy"));
+    h.Click("butSaveAs");
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=4"));
+
+    h.Pick(QStringLiteral("quit"));
+    h.messages.Script({alertwell::IdYes});
+    h.Click("butDelete");
+    QVERIFY(!Contains(h.ReadIni(), "Really quit?"));
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=3"));
+    QCOMPARE(h.Read(h.backupPath()), start);
+
+    QVERIFY(h.Close());
+    QVERIFY(Contains(h.ReadIni(), "=Greeting||Hello|"));
+    QCOMPARE(h.Read(h.backupPath()), start);
+  }
+
+  // A logout saves like a close; the question about a changed design comes
+  // only when the session grants it, and its Cancel cancels the logout.
+  void aSessionEndSavesLikeAClose() {
+    MainWindowHarness h;
+    h.WriteIni(QByteArray(kTwoTemplates).replace("BigLayout=0", "BigLayout=1"));
+    QVERIFY(h.Start());
+    h.window->move(Px(4500), Px(1500));
+    const auto noAsking = [] { return false; };
+    QVERIFY(h.window->SaveForSessionEnd(noAsking));
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY2(Contains(h.ReadIni(), "WindowX=4500"), h.ReadIni().constData());
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=2"));
+
+    // A changed design without leave to ask is given up, and the close that
+    // ends the session asks nothing.
+    QTest::keyClicks(h.text("txtMessage"), "unsaved");
+    QVERIFY(h.window->SaveForSessionEnd(noAsking));
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY(!Contains(h.ReadIni(), "unsaved"));
+
+    // With leave to ask: Cancel cancels the logout and writes nothing.
+    const QByteArray before = h.ReadIni();
+    QTest::keyClicks(h.text("txtMessage"), " more");
+    int asked = 0;
+    const auto asking = [&asked] { return ++asked > 0; };
+    h.messages.Script({alertwell::IdCancel});
+    QVERIFY(!h.window->SaveForSessionEnd(asking));
+    QCOMPARE(asked, 1);
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(h.ReadIni(), before);
+
+    // Yes saves the design under its name.
+    h.TypeName(QStringLiteral("Kept"));
+    h.messages.Script({alertwell::IdYes});
+    QVERIFY(h.window->SaveForSessionEnd(asking));
+    QVERIFY2(Contains(h.ReadIni(), "=Kept||unsaved more|"), h.ReadIni().constData());
+    QVERIFY(h.Close());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{2});
   }
 
   void aMovedWindowStoresItsNewPosition() {

@@ -1,0 +1,138 @@
+// The program as the scripts drive it: the shipped program plus switches
+// read from the environment, which the shipped program never reads.
+//   ALERTWELL_TEST_MESSAGE_LOG=FILE   no box is shown; each one (and each
+//       beep) is appended to FILE as a line and answered with its default
+//       button; a box that comes a third time in a row is answered with its
+//       Cancel button where it has one, so that a script never loops
+//   ALERTWELL_TEST_SLOW_SAVE_MS=N     each settings save pauses N ms halfway
+//   ALERTWELL_TEST_ACCEPT_DIALOG=config|header   once the window is up, opens
+//       that dialog and presses its OK, then prints "dialog-accepted"
+//   ALERTWELL_EXIT_WHEN_SHOWN=1       prints "shown-at-ns NS" when the window
+//       is shown, then ends at once (the start-up benchmark)
+#include <QDialog>
+#include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/Program.h"
+#include "model/IniFile.h"
+#include "model/MessageService.h"
+#include "ui/AppContext.h"
+#include "ui/ConfigDialog.h"
+#include "ui/HeaderEditor.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+class MessageLog : public alertwell::MessageService {
+ public:
+  explicit MessageLog(std::string path) : path_(std::move(path)) {}
+
+  void Beep() override { Append("beep"); }
+
+  int Show(const std::string& text, int style, const std::string& title) override {
+    const std::string shown = title.empty() ? std::string(alertwell::kProgramTitle) : title;
+    Append("box\t" + shown + "\t" + text);
+    const std::string key = shown + '\n' + text;
+    repeats_ = key == last_ ? repeats_ + 1 : 1;
+    last_ = key;
+    const std::vector<int> answers = Answers(style & 0x0F);
+    std::size_t index = 0;
+    if ((style & 0x300) == alertwell::MsgStyle::DefaultButton3) index = 2;
+    else if ((style & 0x300) == alertwell::MsgStyle::DefaultButton2) index = 1;
+    if (index >= answers.size()) index = 0;
+    if (repeats_ >= 3) {
+      for (int answer : answers) {
+        if (answer == alertwell::IdCancel) return answer;
+      }
+    }
+    return answers[index];
+  }
+
+ private:
+  static std::vector<int> Answers(int set) {
+    using namespace alertwell;
+    switch (set) {
+      case MsgStyle::OkCancel: return {IdOk, IdCancel};
+      case MsgStyle::AbortRetryIgnore: return {IdAbort, IdRetry, IdIgnore};
+      case MsgStyle::YesNoCancel: return {IdYes, IdNo, IdCancel};
+      case MsgStyle::YesNo: return {IdYes, IdNo};
+      case MsgStyle::RetryCancel: return {IdRetry, IdCancel};
+      default: return {IdOk};
+    }
+  }
+
+  // One write per line: copies that log at once never mix their lines.
+  void Append(std::string line) const {
+    for (char& c : line) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    line += '\n';
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    static_cast<void>(written);
+    ::close(fd);
+  }
+
+  std::string path_;
+  std::string last_;
+  int repeats_ = 0;
+};
+
+const char* Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+void ExitWhenShown() {
+  QTimer::singleShot(0, [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("shown-at-ns %lld\n",
+                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    _exit(0);
+  });
+}
+
+void AcceptDialog(alertwell::AppContext& ctx, alertwell::MainWindow& window, std::string name) {
+  QTimer::singleShot(0, &window, [&ctx, &window, name] {
+    std::unique_ptr<QDialog> dialog;
+    if (name == "config") dialog = std::make_unique<alertwell::ConfigDialog>(ctx, &window);
+    if (name == "header") dialog = std::make_unique<alertwell::HeaderEditor>(ctx, &window);
+    if (!dialog) return;
+    dialog->show();
+    dialog->accept();
+    std::printf("dialog-accepted\n");
+    std::fflush(stdout);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  alertwell::ProgramHooks hooks;
+  std::unique_ptr<MessageLog> log;
+  if (const char* path = Env("ALERTWELL_TEST_MESSAGE_LOG")) {
+    log = std::make_unique<MessageLog>(path);
+    hooks.messages = log.get();
+  }
+  if (const char* ms = Env("ALERTWELL_TEST_SLOW_SAVE_MS")) {
+    alertwell::SetSlowSaveForTests(std::strtol(ms, nullptr, 10));
+  }
+  const char* accept = Env("ALERTWELL_TEST_ACCEPT_DIALOG");
+  const bool exitWhenShown = Env("ALERTWELL_EXIT_WHEN_SHOWN") != nullptr;
+  hooks.shown = [accept, exitWhenShown](alertwell::AppContext& ctx, alertwell::MainWindow& window) {
+    if (exitWhenShown) ExitWhenShown();
+    if (accept != nullptr) AcceptDialog(ctx, window, accept);
+  };
+  return alertwell::RunProgram(argc, argv, hooks);
+}
