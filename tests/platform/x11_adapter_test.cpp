@@ -336,6 +336,8 @@ TEST_F(X11Adapter, UnderWestonTheFramedIdeIsFound) {
   ASSERT_NE(frame, DefaultRootWindow(desktop.get())) << "weston framed no window";
   EXPECT_EQ(Walk(self, {ide, self}), (std::vector<Window>{self, ide}));
   EXPECT_NE(FocusIde(*windows, self), IdeFocus::NotFound);
+  // weston's window manager has no always-on-top band: refused, not faked.
+  EXPECT_FALSE(windows->SetAbove(self, true));
 }
 
 TEST_F(X11Adapter, TheWalkStartsInTheCallersBand) {
