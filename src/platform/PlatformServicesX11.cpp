@@ -11,13 +11,23 @@
 
 namespace alertwell {
 
+namespace {
+
+std::shared_ptr<X11Display> OpenDisplay() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return nullptr;
+  return X11Display::Open(name);
+}
+
+}  // namespace
+
+std::string RequiredQtPlatform() { return OpenDisplay() ? "xcb" : ""; }
+
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump) {
   PlatformServices services;
   services.sound = std::make_unique<CanberraSoundPlayer>();
 
-  std::shared_ptr<X11Display> display;
-  const char* name = std::getenv("DISPLAY");
-  if (name != nullptr && *name != '\0') display = X11Display::Open(name);
+  std::shared_ptr<X11Display> display = OpenDisplay();
   if (!display) {
     services.windows = std::make_unique<NullWindowSystem>();
     services.keys = std::make_unique<NullKeystrokeSender>();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "delivery/IdeLocator.h"
+#include "platform/PlatformServices.h"
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11KeystrokeSender.h"
 #include "platform/x11/X11WindowSystem.h"
@@ -272,6 +273,11 @@ class X11Adapter : public ::testing::Test {
   std::unique_ptr<X11WindowSystem> windows;
   std::unique_ptr<X11KeystrokeSender> keys;
 };
+
+TEST_F(X11Adapter, AnX11DisplayIsWhereTheProgramRuns) {
+  // Under weston a Wayland display is there too, and does not count.
+  EXPECT_EQ(RequiredQtPlatform(), "xcb");
+}
 
 TEST_F(X11Adapter, WalkFindsTheIdeAndActivatesItsDialog) {
   Window self = desktop.Make(Named("Alertwell"));
