@@ -28,6 +28,8 @@ PY
 mkdir -p "$work/empty" "$work/runtime"
 chmod 700 "$work/runtime"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# With an X display the program runs on it, whatever the platform says.
+if [ "$QT_QPA_PLATFORM" = offscreen ]; then unset DISPLAY; fi
 export XDG_RUNTIME_DIR=$work/runtime
 export ALERTWELL_EXIT_WHEN_SHOWN=1
 

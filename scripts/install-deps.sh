@@ -10,6 +10,7 @@ packages=(
   libx11-dev libxtst-dev libxfixes-dev
   libcanberra-dev
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
+  weston sway xwayland
   fonts-dejavu-core time wmctrl desktop-file-utils dbus-daemon
   g++-mingw-w64-i686
   clang libclang-rt-dev

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the core and window tests, the same again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows cross-build, and the end-to-end
-# paste into a real editor under Xvfb, the Debian package installed and
-# started, and a bounded run of every fuzzer.
+# UndefinedBehaviorSanitizer, the Windows cross-build, the end-to-end
+# paste into a real editor under Xvfb and under sway's XWayland, the Debian
+# package installed and started, and a bounded run of every fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -34,6 +34,11 @@ fi
 if [ -x tests/e2e/run-e2e.sh ]; then
   echo "== end-to-end under Xvfb"
   bash tests/e2e/run-e2e.sh "$root/build/test"
+fi
+
+if [ -x tests/wayland/run-sway-e2e.sh ]; then
+  echo "== end-to-end under sway (headless Wayland, XWayland)"
+  bash tests/wayland/run-sway-e2e.sh "$root/build/test"
 fi
 
 if [ -x tests/package/run-package-test.sh ]; then

@@ -55,7 +55,12 @@ constexpr const char* kUsage =
     "  --generate NAME  print the code of the saved template NAME and exit\n"
     "                   (needs no display)\n"
     "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n";
+    "  --version        show the version and exit\n"
+    "\n"
+    "Whenever an X display can be opened (DISPLAY, XWayland on a Wayland desktop),\n"
+    "the program runs on it, whatever QT_QPA_PLATFORM says: the Visual Basic IDE\n"
+    "under Wine is an X program. Qt's own options such as -platform are not taken.\n"
+    "Without an X display, direct paste leaves the code on the clipboard.\n";
 
 struct Options {
   std::optional<std::string> dir;
@@ -135,16 +140,11 @@ bool IsInstalledBinary(const std::string& exeDir) {
   return !installed.empty() && std::filesystem::equivalent(exeDir, installed, error);
 }
 
-// Under Wayland the program needs X11 (the IDE under Wine, keystrokes, the
-// always-on-top state): use XWayland when it is there.
-void PreferX11() {
-  if (std::getenv("QT_QPA_PLATFORM") != nullptr) return;
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* session = std::getenv("XDG_SESSION_TYPE");
-  const bool onWayland = (wayland != nullptr && *wayland != '\0') ||
-                         (session != nullptr && std::string_view(session) == "wayland");
-  if (onWayland && display != nullptr && *display != '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
+// The IDE is an X client: whenever an X display is there (XWayland under a
+// Wayland desktop), the program runs on it, whatever QT_QPA_PLATFORM says.
+void UseTheRequiredPlatform() {
+  const std::string platform = alertwell::RequiredQtPlatform();
+  if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }
 
 // SIGTERM, SIGINT and SIGHUP (a session logout, kill, Ctrl+C) close the
@@ -241,7 +241,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
     return 1;
   }
 
-  PreferX11();
+  UseTheRequiredPlatform();
   // The lock, and with it the settings file read on a thread of its own
   // while Qt starts and the window is built. The lock file names the
   // program, so the name comes first.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "codegen/CodeGenerator.h"
+#include "delivery/ActivationMessage.h"
 #include "delivery/IdeExchange.h"
 #include "delivery/IdeLocator.h"
 #include "delivery/Utf8.h"
@@ -154,7 +155,7 @@ void DeliveryCommands::Step(const std::function<void()>& step) {
   }
 }
 
-void DeliveryCommands::Warn(const char* text) {
+void DeliveryCommands::Warn(const std::string& text) {
   Step([&] {
     messages_.Beep();
     messages_.Show(text, MsgStyle::Exclamation, kProgramTitle);
@@ -184,11 +185,11 @@ bool DeliveryCommands::CountCopy() {
 }
 
 bool DeliveryCommands::PasteIntoIde() {
-  bool active = false;
+  IdeFocus focus = IdeFocus::NotFound;
   WindowHandle target = 0;
-  Step([&] { active = SetFocusToVB(windows_, host_.MainWindow(), &target); });
-  if (!active) {
-    Warn(kMsgCopyNoIde);
+  Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target); });
+  if (focus != IdeFocus::Activated) {
+    Warn(CantActivateText(kMsgCopyNoIde, focus));
     return false;
   }
   Step([&] { host_.ProcessMessages(); });
@@ -263,11 +264,11 @@ void DeliveryCommands::ChangeLines(int value, Direction direction) {
   const char* noIde = direction == Direction::Comment ? kMsgCommentNoIde : kMsgUncommentNoIde;
 
   Step([&] { clipboard_.SetText(""); });
-  bool active = false;
+  IdeFocus focus = IdeFocus::NotFound;
   WindowHandle target = 0;
-  Step([&] { active = SetFocusToVB(windows_, host_.MainWindow(), &target); });
-  if (!active) {
-    Warn(noIde);
+  Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target); });
+  if (focus != IdeFocus::Activated) {
+    Warn(CantActivateText(noIde, focus));
     return;
   }
   Step([&] { host_.ShowHourglass(); });

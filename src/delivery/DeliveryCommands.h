@@ -102,7 +102,7 @@ class DeliveryCommands {
   // Direct paste of the code; false when the code is still to be put on the
   // clipboard.
   bool PasteIntoIde();
-  void Warn(const char* text);
+  void Warn(const std::string& text);
   bool CountCopy();  // true when the anniversary came
 
   GeneratorSettings& settings_;

@@ -5,7 +5,7 @@
 
 namespace alertwell {
 
-bool SetFocusToVB(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* activated) {
+IdeFocus FocusIde(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* activated) {
   if (activated) *activated = 0;
   // A list that changes under the walk may lead back to a window already seen.
   std::unordered_set<WindowHandle> seen;
@@ -19,12 +19,17 @@ bool SetFocusToVB(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* 
       break;
     }
   }
-  if (found == 0) return false;
+  if (found == 0) return IdeFocus::NotFound;
+  if (windows.IsMinimized(found)) return IdeFocus::Minimized;
   WindowHandle target = windows.LastActivePopup(found);
   if (target == 0) target = found;
-  if (!windows.SetForeground(target)) return false;
+  if (!windows.SetForeground(target)) return IdeFocus::Refused;
   if (activated) *activated = target;
-  return true;
+  return IdeFocus::Activated;
+}
+
+bool SetFocusToVB(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* activated) {
+  return FocusIde(windows, mainWindow, activated) == IdeFocus::Activated;
 }
 
 }  // namespace alertwell

@@ -19,6 +19,7 @@ class WindowSystem {
   virtual WindowHandle Next(WindowHandle window) = 0;  // 0 after the last
   virtual WindowHandle Owner(WindowHandle window) = 0; // 0 when unowned
   virtual bool IsVisible(WindowHandle window) = 0;
+  virtual bool IsMinimized(WindowHandle window) = 0;
   virtual std::string Title(WindowHandle window) = 0;  // the whole title
   virtual WindowHandle LastActivePopup(WindowHandle window) = 0;
   // Activates the window; true only when it is verified to be the active one.

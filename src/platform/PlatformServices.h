@@ -38,6 +38,13 @@ struct PlatformServices {
   std::function<bool(WindowHandle window, bool on)> setTopmost;
 };
 
+// The Qt platform plugin the program must run on, whatever the environment
+// asks for; empty to leave the choice to Qt. On Linux "xcb" whenever an X
+// display can be opened: the IDE under Wine is an X client, and a native
+// Wayland window could neither serve the clipboard once it has lost the
+// keyboard focus nor see what the IDE cuts.
+std::string RequiredQtPlatform();
+
 // `pump` runs the caller's event loop for up to the given milliseconds; the
 // adapters call it whenever they wait, so that the program keeps answering.
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump);

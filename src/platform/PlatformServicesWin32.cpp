@@ -10,6 +10,8 @@
 
 namespace alertwell {
 
+std::string RequiredQtPlatform() { return {}; }
+
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump) {
   PlatformServices services;
   auto windows = std::make_unique<Win32WindowSystem>(pump);

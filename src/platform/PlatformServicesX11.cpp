@@ -16,17 +16,25 @@
 
 namespace alertwell {
 
+namespace {
+
+std::shared_ptr<X11Display> OpenDisplay() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return nullptr;
+  // The clipboard is served on a thread with a connection of its own.
+  XInitThreads();
+  return X11Display::Open(name);
+}
+
+}  // namespace
+
+std::string RequiredQtPlatform() { return OpenDisplay() ? "xcb" : ""; }
+
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump) {
   PlatformServices services;
   services.sound = std::make_unique<CanberraSoundPlayer>();
 
-  std::shared_ptr<X11Display> display;
-  const char* name = std::getenv("DISPLAY");
-  if (name != nullptr && *name != '\0') {
-    // The clipboard is served on a thread of its own connection.
-    XInitThreads();
-    display = X11Display::Open(name);
-  }
+  std::shared_ptr<X11Display> display = OpenDisplay();
   if (!display) {
     services.windows = std::make_unique<NullWindowSystem>();
     services.keys = std::make_unique<NullKeystrokeSender>();
@@ -36,7 +44,7 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
   }
 
   X11ClipboardOwner* owner = nullptr;
-  if (auto clipboardOwner = X11ClipboardOwner::Start(name)) {
+  if (auto clipboardOwner = X11ClipboardOwner::Start(std::getenv("DISPLAY"))) {
     auto hold = std::make_unique<X11ClipboardHold>(std::move(clipboardOwner));
     owner = hold->owner();
     services.clipboard = std::move(hold);

@@ -652,11 +652,12 @@ void MainWindow::RestorePointer() { unsetCursor(); }
 void MainWindow::TestDesign() { alertwell::TestDesign(CurrentDesign(*this), ctx_.settings, *ctx_.messages); }
 
 void MainWindow::ToggleAlwaysOnTop() {
+  if (settingPinBack_) return;  // the pin released by a refused request
   // Decided by the tag, not by the pressed state.
   if (butOnTop_->tag() == QLatin1String("0")) {
     ctx_.settings.AlwaysOnTop = -1;
-    SetTopmost(true);
     butOnTop_->setTag(QStringLiteral("1"));
+    SetTopmost(true);
   } else {
     ctx_.settings.AlwaysOnTop = 0;
     SetTopmost(false);
@@ -664,13 +665,24 @@ void MainWindow::ToggleAlwaysOnTop() {
   }
 }
 
-void MainWindow::SetTopmost(bool on) {
+bool MainWindow::SetTopmost(bool on) {
   // The native window may have been recreated since the last call: ask for
   // its id now.
   PlatformServices* platform = ctx_.platform;
   const bool done = platform != nullptr && platform->setTopmost &&
                     platform->setTopmost(static_cast<WindowHandle>(winId()), on);
-  if (!done) ctx_.messages->Beep();
+  if (done) return true;
+  ctx_.messages->Beep();
+  if (on) {
+    // Nothing is on top (a window manager without the band, or none at
+    // all): the state, the tag and the pin say so rather than pretend.
+    ctx_.settings.AlwaysOnTop = 0;
+    butOnTop_->setTag(QStringLiteral("0"));
+    settingPinBack_ = true;
+    butOnTop_->setValue(0);
+    settingPinBack_ = false;
+  }
+  return false;
 }
 
 bool MainWindow::isFullLayout() const { return butTemplate_->isPressed(); }

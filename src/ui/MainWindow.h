@@ -60,8 +60,9 @@ class MainWindow : public QWidget,
   void SwitchLayout();
   void OpenConfiguration(int value);
   // Puts the window into the always-on-top band or out of it; beeps when
-  // the request cannot be made.
-  void SetTopmost(bool on);
+  // the request cannot be made, and then, when it was for the band, turns
+  // the always-on-top state off and releases the pin. False then.
+  bool SetTopmost(bool on);
 
   // DesignControls
   std::string MessageText() const override;
@@ -177,6 +178,7 @@ class MainWindow : public QWidget,
   PictureButton* butRemAdd_ = nullptr;
   PictureButton* butRemRem_ = nullptr;
   PictureButton* butOnTop_ = nullptr;
+  bool settingPinBack_ = false;
   PictureButton* butTemplate_ = nullptr;
   PictureButton* butConfig_ = nullptr;
   QComboBox* cmbTemplate_ = nullptr;

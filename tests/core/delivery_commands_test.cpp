@@ -40,6 +40,9 @@ const std::string kM3 =
     "1) Visual Basic development environment is NOT running\r\n2) It's minimized\r\n\r\n"
     "Correct the problem and try again.";
 
+const std::string kRefused =
+    "\r\n\r\nVisual Basic is running, but the desktop refused to bring its window to the front.";
+
 std::string M4(int number, const std::string& description) {
   return "This action raised an internal error. Please check the code pasted to your project."
          "\r\n\r\nError number: " +
@@ -378,6 +381,7 @@ TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
   const Case cases[] = {
       {"no IDE", [](Rig& t) { t.windows.windows.pop_back(); }, 1},
       {"activation refused", [](Rig& t) { t.windows.acceptActivation = false; }, 1},
+      {"IDE minimized", [](Rig& t) { t.windows.windows.back().minimized = true; }, 1},
       {"focus lost before the copy", [](Rig& t) { t.host.onProcess = [&t] { t.windows.foreground = 0; }; }, 1},
       {"focus lost before the paste",
        [](Rig& t) {
@@ -404,8 +408,14 @@ TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
     EXPECT_EQ(t.generations, 1);
     EXPECT_TRUE(t.ide.pasted.empty());
     EXPECT_FALSE(t.Sent(kKeysPaste));
+    if (c.name == std::string("IDE minimized")) {
+      EXPECT_TRUE(t.windows.activationsAsked.empty());  // left as it is
+      EXPECT_TRUE(t.keys.sent.empty());
+    }
     ASSERT_FALSE(t.messages.boxes.empty());
-    EXPECT_EQ(t.messages.boxes.back().text, kM1);
+    // A desktop that refuses to activate the IDE is said so below the reasons.
+    EXPECT_EQ(t.messages.boxes.back().text,
+              c.name == std::string("activation refused") ? kM1 + kRefused : kM1);
     EXPECT_EQ(t.messages.boxes.back().style, MsgStyle::Exclamation);
     EXPECT_TRUE(t.messages.boxes.back().beepedBefore);
     // The rest of the command runs as usual.
@@ -674,7 +684,7 @@ TEST(LineCommands, WithoutTheIde) {
       if (refused) t.windows.acceptActivation = false;
       else t.windows.windows.pop_back();
       RunLines(t.commands, c, 1);
-      t.ExpectOnlyBox(c.noIde);
+      t.ExpectOnlyBox(refused ? c.noIde + kRefused : c.noIde);
       EXPECT_EQ(t.clipboard.text, "");  // emptied all the same
       EXPECT_TRUE(t.keys.sent.empty());
       EXPECT_FALSE(t.host.hourglass);

@@ -49,7 +49,8 @@ TEST(SetFocusToVB, WalksTheZOrderAndActivatesTheFirstMatch) {
     FakeWindowSystem windows;
     for (const Win& w : c.zOrder) windows.Add(w.handle, w.title, w.visible, w.owner).popup = w.popup;
     WindowHandle activated = 99;
-    EXPECT_EQ(SetFocusToVB(windows, kMain, &activated), c.activated != 0);
+    EXPECT_EQ(FocusIde(windows, kMain, &activated),
+              c.activated != 0 ? IdeFocus::Activated : IdeFocus::NotFound);
     EXPECT_EQ(activated, c.activated);
     if (c.activated == 0) {
       EXPECT_TRUE(windows.activationsAsked.empty());
@@ -75,14 +76,19 @@ TEST(SetFocusToVB, StartsAtTheTopOfTheMainWindowsBand) {
   EXPECT_EQ(activated, 2u);
 }
 
-TEST(SetFocusToVB, RefusedActivationIsFalse) {
+TEST(SetFocusToVB, RefusedActivationIsFalseAndToldApartFromNoIde) {
   FakeWindowSystem windows;
   windows.Add(2, "Microsoft Visual Basic");
   windows.acceptActivation = false;
   WindowHandle activated = 99;
+  EXPECT_EQ(FocusIde(windows, kMain, &activated), IdeFocus::Refused);
+  EXPECT_EQ(activated, 0u);
   EXPECT_FALSE(SetFocusToVB(windows, kMain, &activated));
   EXPECT_EQ(activated, 0u);
-  EXPECT_EQ(windows.activationsAsked.size(), 1u);
+  EXPECT_EQ(windows.activationsAsked.size(), 2u);
+  windows.acceptActivation = true;
+  EXPECT_TRUE(SetFocusToVB(windows, kMain, &activated));
+  EXPECT_EQ(activated, 2u);
 }
 
 TEST(SetFocusToVB, AChangingWindowListCannotHoldTheWalk) {

@@ -27,12 +27,13 @@ class FakeWindowSystem : public WindowSystem {
     bool visible = true;
     WindowHandle owner = 0;
     WindowHandle popup = 0;  // last active popup; 0: the window itself
+    bool minimized = false;
   };
 
   explicit FakeWindowSystem(EventLog* log = nullptr) : log_(log) {}
 
   Window& Add(WindowHandle handle, std::string title, bool visible = true, WindowHandle owner = 0) {
-    windows.push_back({handle, std::move(title), visible, owner, 0});
+    windows.push_back({handle, std::move(title), visible, owner, 0, false});
     return windows.back();
   }
 
@@ -56,6 +57,10 @@ class FakeWindowSystem : public WindowSystem {
   bool IsVisible(WindowHandle window) override {
     auto it = Find(window);
     return it != windows.end() && it->visible;
+  }
+  bool IsMinimized(WindowHandle window) override {
+    auto it = Find(window);
+    return it != windows.end() && it->minimized;
   }
   std::string Title(WindowHandle window) override {
     titlesRead.push_back(window);

@@ -1,6 +1,7 @@
 // The X11 adapter against a real X server. Run by xvfb-session.sh, which
 // says in ALERTWELL_TEST_WM whether openbox manages the windows ("openbox")
-// or no window manager runs ("none").
+// or no window manager runs ("none"), and by weston-session.sh ("weston":
+// weston's XWayland, whose window manager keeps no client list).
 #include <gtest/gtest.h>
 
 #include <X11/XKBlib.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "delivery/IdeLocator.h"
+#include "platform/PlatformServices.h"
 #include "platform/x11/X11Display.h"
 #include "delivery/KeyTyper.h"
 #include "platform/x11/X11DesktopWatch.h"
@@ -32,10 +34,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool WithWindowManager() {
+std::string TestWindowManager() {
   const char* wm = std::getenv("ALERTWELL_TEST_WM");
-  return wm != nullptr && std::string(wm) == "openbox";
+  return wm != nullptr ? wm : "";
 }
+
+// A window manager with the whole EWMH: bands, activation, client lists.
+bool WithWindowManager() { return TestWindowManager() == "openbox"; }
 
 struct WindowDesc {
   std::optional<std::string> netName;  // _NET_WM_NAME, UTF8_STRING
@@ -96,6 +101,40 @@ class Desktop {
     return w;
   }
 
+  // A client as weston's window manager keeps it: WM_STATE on it, and
+  // reparented into an untitled frame of its own.
+  Window MakeFramed(const WindowDesc& desc) {
+    Window client = Make(desc.Unmapped());
+    const int offset = static_cast<int>(windows_.size()) * 30;
+    Window frame = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 50 + offset, 50 + offset, 260, 160,
+                                       0, 0, WhitePixel(d_, DefaultScreen(d_)));
+    windows_.push_back(frame);  // after the client: the client goes first
+    const long state[2] = {NormalState, None};
+    XChangeProperty(d_, client, atom("WM_STATE"), atom("WM_STATE"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(state), 2);
+    XReparentWindow(d_, client, frame, 10, 30);
+    XMapWindow(d_, client);
+    XMapWindow(d_, frame);
+    EXPECT_TRUE(WaitUntil([&] { return Viewable(client); }));
+    return client;
+  }
+
+  // The mark of an EWMH window manager on the root, with no client list:
+  // what weston's shows. Gone again with the returned guard.
+  std::shared_ptr<void> PretendWindowManager() {
+    Window check = XCreateSimpleWindow(d_, DefaultRootWindow(d_), -10, -10, 1, 1, 0, 0, 0);
+    for (Window w : {check, DefaultRootWindow(d_)}) {
+      XChangeProperty(d_, w, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&check), 1);
+    }
+    XSync(d_, False);
+    return std::shared_ptr<void>(nullptr, [this, check](void*) {
+      XDeleteProperty(d_, DefaultRootWindow(d_), atom("_NET_SUPPORTING_WM_CHECK"));
+      XDestroyWindow(d_, check);
+      XSync(d_, False);
+    });
+  }
+
   void Destroy(Window w) {
     std::erase(windows_, w);
     XDestroyWindow(d_, w);
@@ -105,7 +144,7 @@ class Desktop {
   void Map(Window w) {
     XMapWindow(d_, w);
     XSync(d_, False);
-    EXPECT_TRUE(WaitUntil([&] { return Viewable(w) && (!WithWindowManager() || Managed(w)); }))
+    EXPECT_TRUE(WaitUntil([&] { return Viewable(w) && Managed(w); }))
         << "window " << w << " viewable " << Viewable(w) << " managed " << Managed(w);
   }
 
@@ -131,8 +170,18 @@ class Desktop {
   }
 
   bool Managed(Window w) {
+    if (TestWindowManager() == "weston") return HasProperty(w, "WM_STATE");
+    if (!WithWindowManager()) return true;
     auto list = RootList("_NET_CLIENT_LIST_STACKING");
     return std::find(list.begin(), list.end(), w) != list.end();
+  }
+
+  bool HasProperty(Window w, const char* property) {
+    int count = 0;
+    Atom* atoms = XListProperties(d_, w, &count);
+    const bool found = atoms != nullptr && std::find(atoms, atoms + count, atom(property)) != atoms + count;
+    if (atoms != nullptr) XFree(atoms);
+    return found;
   }
 
   bool HasState(Window w, const char* state) {
@@ -206,7 +255,7 @@ class X11Adapter : public ::testing::Test {
     ASSERT_NE(desktop.get(), nullptr) << "no X display";
     display = X11Display::Open(nullptr);
     ASSERT_TRUE(display);
-    ASSERT_EQ(display->WindowManager() != None, WithWindowManager());
+    ASSERT_EQ(display->WindowManager() != None, TestWindowManager() != "none");
     windows = std::make_unique<X11WindowSystem>(display, nullptr);
     keyboard = std::make_unique<X11Keyboard>(display);
     watch = std::make_unique<X11DesktopWatch>(display, nullptr, nullptr);
@@ -230,6 +279,11 @@ class X11Adapter : public ::testing::Test {
   std::unique_ptr<X11DesktopWatch> watch;
   std::unique_ptr<KeyTyper> keys;
 };
+
+TEST_F(X11Adapter, AnX11DisplayIsWhereTheProgramRuns) {
+  // Under weston a Wayland display is there too, and does not count.
+  EXPECT_EQ(RequiredQtPlatform(), "xcb");
+}
 
 TEST_F(X11Adapter, WalkFindsTheIdeAndActivatesItsDialog) {
   Window self = desktop.Make(Named("Alertwell"));
@@ -259,6 +313,43 @@ TEST_F(X11Adapter, WalkFindsTheIdeAndActivatesItsDialog) {
   EXPECT_EQ(activated, dialog);
   EXPECT_TRUE(windows->IsForeground(dialog));
   EXPECT_FALSE(windows->IsForeground(self));
+}
+
+TEST_F(X11Adapter, ClientsInsideUntitledFramesAreWalkedInZOrder) {
+  if (TestWindowManager() != "none") GTEST_SKIP() << "the frames are the test's own";
+  Window ide = desktop.MakeFramed(Named("Project1 - Microsoft Visual Basic [design]"));
+  Window self = desktop.MakeFramed(Named("Alertwell"));
+  Window unframed = desktop.Make(Named("Unframed"));
+  const std::vector<Window> ours = {ide, self, unframed};
+  for (bool manager : {false, true}) {
+    SCOPED_TRACE(manager ? "a window manager without a client list" : "no window manager");
+    auto pretended = manager ? desktop.PretendWindowManager() : nullptr;
+    ASSERT_EQ(display->WindowManager() != None, manager);
+    XSetInputFocus(desktop.get(), self, RevertToParent, CurrentTime);
+    EXPECT_EQ(Walk(self, ours), (std::vector<Window>{unframed, self, ide}));
+    EXPECT_TRUE(windows->IsVisible(ide));
+    // Found either way; only a real window manager could have activated it.
+    WindowHandle activated = 0;
+    EXPECT_EQ(FocusIde(*windows, self, &activated),
+              manager ? IdeFocus::Refused : IdeFocus::Activated);
+    EXPECT_EQ(activated, manager ? 0u : ide);
+  }
+}
+
+TEST_F(X11Adapter, UnderWestonTheFramedIdeIsFound) {
+  if (TestWindowManager() != "weston") GTEST_SKIP() << "weston's own arrangement";
+  Window ide = desktop.Make(Named("Project1 - Microsoft Visual Basic [design]"));
+  Window self = desktop.Make(Named("Alertwell"));
+  Window frame = None, rootReturn = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(desktop.get(), ide, &rootReturn, &frame, &children, &count);
+  if (children != nullptr) XFree(children);
+  ASSERT_NE(frame, DefaultRootWindow(desktop.get())) << "weston framed no window";
+  EXPECT_EQ(Walk(self, {ide, self}), (std::vector<Window>{self, ide}));
+  EXPECT_NE(FocusIde(*windows, self), IdeFocus::NotFound);
+  // weston's window manager has no always-on-top band: refused, not faked.
+  EXPECT_FALSE(windows->SetAbove(self, true));
 }
 
 TEST_F(X11Adapter, TheWalkStartsInTheCallersBand) {

@@ -58,6 +58,8 @@ def environment(work, **extra):
     env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=work,
                ALERTWELL_TEST_MESSAGE_LOG=os.path.join(work, "messages.log"))
     env.pop("ALERTWELL_EXIT_WHEN_SHOWN", None)
+    # With an X display the program would run on it, whatever the platform says.
+    env.pop("DISPLAY", None)
     env.update(extra)
     return env
 

@@ -677,12 +677,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.topmost, (std::vector<std::pair<alertwell::WindowHandle, bool>>{{id, true}, {id, false}}));
     QCOMPARE(h.messages.beeps, 0);
 
-    // Refused by the platform: a beep, and the state changes all the same.
+    // Refused by the platform (no band in the window manager): a beep, and
+    // the pin, the tag and the state stay off; the next click asks again.
     h.topmostWorks = false;
-    h.ClickPicture("butOnTop");
+    for (int click = 1; click <= 2; ++click) {
+      h.ClickPicture("butOnTop");
+      QCOMPARE(h.messages.beeps, click);
+      QVERIFY(!pin->isPressed());
+      QCOMPARE(pin->tag(), QStringLiteral("0"));
+      QCOMPARE(h.ctx.settings.AlwaysOnTop, 0);
+    }
+    QCOMPARE(h.topmost.size(), std::size_t{4});
+  }
+
+  void aStoredOnTopStateThatIsRefusedShowsThePinUpAndIsSavedOff() {
+    MainWindowHarness h;
+    h.topmostWorks = false;
+    QVERIFY(h.Start());  // on top by default
     QCOMPARE(h.messages.beeps, 1);
-    QCOMPARE(pin->tag(), QStringLiteral("1"));
-    QVERIFY(h.ctx.settings.AlwaysOnTop != 0);
+    QVERIFY(!h.picture("butOnTop")->isPressed());
+    QCOMPARE(h.picture("butOnTop")->tag(), QStringLiteral("0"));
+    // Minimizing asks for no band the window is not in.
+    h.window->showMinimized();
+    h.window->showNormal();
+    QCOMPARE(h.topmost.size(), std::size_t{1});
+    QVERIFY(h.Close());
+    QVERIFY(h.ReadIni().contains("AlwaysOnTop=0"));
   }
 
   void aMinimizedWindowOnTopGoesBackIntoTheBand() {

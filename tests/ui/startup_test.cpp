@@ -483,6 +483,9 @@ class StartupTest : public QObject {
     QTest::newRow("dir without its value") << QStringList{"--dir"} << 2 << "" << "--dir";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "alertwell 1." << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--generate NAME" << "";
+    // The program picks the X display itself; Qt's options are not let through.
+    QTest::newRow("Qt's platform option") << QStringList{"-platform", "wayland"} << 2 << ""
+                                          << "unknown option '-platform'";
     QTest::newRow("generate") << QStringList{"--generate", "QUIT"} << 0 << "Really quit?" << "";
     QTest::newRow("generate an unknown name") << QStringList{"--generate", "nothing"} << 2 << "" << "";
   }

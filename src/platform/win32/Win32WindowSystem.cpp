@@ -61,6 +61,10 @@ WindowHandle Win32WindowSystem::LastActivePopup(WindowHandle window) {
   return ToHandle(GetLastActivePopup(ToHwnd(window)));
 }
 
+bool Win32WindowSystem::IsMinimized(WindowHandle window) {
+  return window != 0 && IsIconic(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window))) != 0;
+}
+
 bool Win32WindowSystem::IsForeground(WindowHandle window) {
   return window != 0 && GetForegroundWindow() == ToHwnd(window);
 }

@@ -19,6 +19,7 @@ class Win32WindowSystem : public WindowSystem {
   WindowHandle LastActivePopup(WindowHandle window) override;
   bool SetForeground(WindowHandle window) override;
   bool IsForeground(WindowHandle window) override;
+  bool IsMinimized(WindowHandle window) override;
 
   // SetWindowPos into the topmost band or out of it, then activation.
   bool SetTopmost(WindowHandle window, bool on);

@@ -18,6 +18,9 @@ constexpr std::chrono::milliseconds kActivationBound{1000};
 constexpr int kPollMilliseconds = 10;
 // A popup of a popup of ...: deeper chains than this are not followed.
 constexpr int kMaxPopupDepth = 8;
+// Frames within frames: a client deeper below its top-level window than this
+// is not looked for.
+constexpr int kMaxFrameDepth = 6;
 // EWMH source indication: a pager or similar tool acting for the user, which
 // window managers do not refuse as focus stealing.
 constexpr long kSourcePager = 2;
@@ -38,33 +41,54 @@ void X11WindowSystem::Pump(int milliseconds) {
   }
 }
 
-std::vector<Window> X11WindowSystem::Stacking() {
+std::vector<Window> X11WindowSystem::Children(Window window) {
   std::vector<Window> windows;
-  if (display_->WindowManager() != None) {
-    auto list = display_->Longs(display_->root(), display_->atom("_NET_CLIENT_LIST_STACKING"),
-                                XA_WINDOW);
-    if (!list) {
-      // Unordered, but better than the frames the root's children would be.
-      list = display_->Longs(display_->root(), display_->atom("_NET_CLIENT_LIST"), XA_WINDOW);
-    }
-    if (list) {
-      windows.assign(list->rbegin(), list->rend());
-      return windows;
-    }
-  }
   Display* d = display_->get();
   X11ErrorTrap trap(d);
   Window rootReturn = None;
   Window parent = None;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(d, display_->root(), &rootReturn, &parent, &children, &count) != 0 &&
-      children != nullptr) {
+  if (XQueryTree(d, window, &rootReturn, &parent, &children, &count) != 0 && children != nullptr &&
+      !trap.Failed()) {
     // XQueryTree lists bottom first.
     windows.assign(children, children + count);
     std::reverse(windows.begin(), windows.end());
   }
   if (children != nullptr) XFree(children);
+  return windows;
+}
+
+Window X11WindowSystem::ClientIn(Window topLevel) {
+  // ICCCM: the window manager puts WM_STATE on the client window, which may
+  // sit inside frames of its own; the nearest one below wins, as xdotool and
+  // Xmu look for it.
+  std::vector<Window> level{topLevel};
+  for (int depth = 0; depth <= kMaxFrameDepth && !level.empty(); ++depth) {
+    std::vector<Window> below;
+    for (Window w : level) {
+      if (WmState(w) != -1) return w;
+      if (depth < kMaxFrameDepth) {
+        for (Window child : Children(w)) below.push_back(child);
+      }
+    }
+    level = std::move(below);
+  }
+  // Unmanaged: no window manager, or a window it leaves alone.
+  return topLevel;
+}
+
+std::vector<Window> X11WindowSystem::Stacking() {
+  if (display_->WindowManager() != None) {
+    auto list = display_->Longs(display_->root(), display_->atom("_NET_CLIENT_LIST_STACKING"),
+                                XA_WINDOW);
+    if (list) return std::vector<Window>(list->rbegin(), list->rend());
+  }
+  // No stacking list (no window manager, or one like weston's that keeps
+  // none and frames every client in an untitled window): the root's children
+  // in stacking order, each stood for by the client window it holds.
+  std::vector<Window> windows;
+  for (Window topLevel : Children(display_->root())) windows.push_back(ClientIn(topLevel));
   return windows;
 }
 
@@ -131,6 +155,13 @@ bool X11WindowSystem::IsVisible(WindowHandle window) {
   const long state = WmState(window);
   if (state == IconicState) return true;
   return state != -1 && state != WithdrawnState && HasState(window, "_NET_WM_STATE_HIDDEN");
+}
+
+bool X11WindowSystem::IsMinimized(WindowHandle window) {
+  if (window == 0) return false;
+  const long state = WmState(window);
+  return state == IconicState ||
+         (state == NormalState && HasState(window, "_NET_WM_STATE_HIDDEN"));
 }
 
 std::string X11WindowSystem::Title(WindowHandle window) {

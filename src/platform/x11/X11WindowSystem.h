@@ -11,8 +11,8 @@
 namespace alertwell {
 
 // The window walk over X11: the window manager's stacking list (top first),
-// or the root window's children when no window manager runs. A window that
-// vanishes on the way is simply not the window looked for.
+// or else the client windows found in the window tree in stacking order. A
+// window that vanishes on the way is simply not the window looked for.
 class X11WindowSystem : public WindowSystem {
  public:
   X11WindowSystem(std::shared_ptr<X11Display> display, std::function<void(int)> pump);
@@ -21,6 +21,7 @@ class X11WindowSystem : public WindowSystem {
   WindowHandle Next(WindowHandle window) override;
   WindowHandle Owner(WindowHandle window) override;
   bool IsVisible(WindowHandle window) override;
+  bool IsMinimized(WindowHandle window) override;
   std::string Title(WindowHandle window) override;
   WindowHandle LastActivePopup(WindowHandle window) override;
   bool SetForeground(WindowHandle window) override;
@@ -35,6 +36,11 @@ class X11WindowSystem : public WindowSystem {
 
  private:
   bool HasState(Window window, const char* stateName);
+  // Children of `window`, top first; none when it is gone.
+  std::vector<Window> Children(Window window);
+  // The client window inside a top-level window (a frame), or the top-level
+  // window itself when it holds none.
+  Window ClientIn(Window topLevel);
   // ICCCM WM_STATE: -1 when the window has none.
   long WmState(Window window);
   void Pump(int milliseconds);

@@ -1,0 +1,31 @@
+#include "delivery/ActivationMessage.h"
+
+#include <gtest/gtest.h>
+
+#include "delivery/DeliveryCommands.h"
+
+namespace alertwell {
+namespace {
+
+TEST(CantActivateText, AddsTheRefusedLineOnlyWhenTheIdeWasFound) {
+  const std::string refusedTail = std::string("\r\n\r\n") + kIdeRefusedLine;
+  struct Case {
+    const char* text;
+    IdeFocus focus;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {kMsgCopyNoIde, IdeFocus::NotFound, kMsgCopyNoIde},
+      {kMsgCopyNoIde, IdeFocus::Refused, kMsgCopyNoIde + refusedTail},
+      {kMsgCommentNoIde, IdeFocus::Refused, kMsgCommentNoIde + refusedTail},
+      {kMsgUncommentNoIde, IdeFocus::Refused, kMsgUncommentNoIde + refusedTail},
+      {kMsgUncommentNoIde, IdeFocus::NotFound, kMsgUncommentNoIde},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(CantActivateText(c.text, c.focus), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace alertwell
