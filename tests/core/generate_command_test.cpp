@@ -103,6 +103,8 @@ TEST_F(GenerateCommandTest, DamagedFileIsReportedNotPrinted) {
       "[Templates]\nTemplateCount=1\nTemplate000=Quit||m|1|4|0|40000\n", // beyond 16 bits
       "[Settings 32]\nBaseTabs=70000\n[Templates]\nTemplateCount=1\nTemplate000=Quit||m|1|4|0|0\n",
       "[Templates]\nTemplateCount=-1\nTemplate000=Quit||m|1|4|0|0\n",  // start-up refuses it too
+      "[Templates]\nTemplateCount=+1\nTemplate000=Quit||m|1|4|0|0\n",  // reads as 0
+      "[Templates]\nTemplate000=Quit||m|1|4|0|0\n",                   // no count
   };
   for (const char* content : cases) {
     SCOPED_TRACE(content);

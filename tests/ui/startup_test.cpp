@@ -130,6 +130,8 @@ class StartupTest : public QObject {
         << QByteArray("[Templates]\nTemplateCount=2\nTemplate000=a||m|4|0|0|0\n") << QByteArray();
     QTest::newRow("number beyond 16 bits in an entry")
         << QByteArray("[Templates]\nTemplateCount=1\nTemplate000=a||m|4|40000|0|0\n") << QByteArray();
+    QTest::newRow("count that reads as 0 beside entries")
+        << QByteArray("[Templates]\nTemplateCount=+1\nTemplate000=a||m|4|0|0|0\n") << QByteArray();
     QTest::newRow("counter beyond 16 bits") << QByteArray("[Settings 32]\nWindowZ=40000\n") << QByteArray();
     QTest::newRow("tab stops of vb.ini beyond 16 bits")
         << QByteArray() << QByteArray("[Visual Basic]\nTabStops=70000\n");
