@@ -226,6 +226,10 @@ void AcceptDialogIfAsked(alertwell::AppContext& ctx, alertwell::MainWindow& wind
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Beyond the file-size limit a write fails with EFBIG and the save reports
+  // it; the default action would end the program with the templates unsaved
+  // and its temporary copy and lock left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   if (auto status = ParseOptions(argc, argv, options)) return *status;
   if (options.help) {

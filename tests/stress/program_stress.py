@@ -2,6 +2,9 @@
 """Program-level stress runs of alertwell on the offscreen platform.
 
   two-copies PROGRAM           two copies started at once, many rounds
+  file-size-limit PROGRAM      a file-size limit (ulimit -f) below the settings
+                               file's size: the backup and the save fail with a
+                               message, the program ends normally
   kill-save PROGRAM WHAT       SIGKILL at random moments while WHAT saves:
                                shutdown (Alertwell.ini on SIGTERM),
                                config (Alertwell.ini on configuration OK),
@@ -13,6 +16,7 @@ leaves no process behind.
 """
 import os
 import random
+import resource
 import shutil
 import signal
 import subprocess
@@ -233,6 +237,42 @@ def kill_save(program, what, rounds, slow_ms):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def file_size_limit(program):
+    work = tempfile.mkdtemp(prefix="alertwell-stress-")
+    try:
+        folder = os.path.join(work, "settings")
+        os.mkdir(folder)
+        old_ini = write_settings(folder)
+        limit = len(old_ini) // 4
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        p = subprocess.Popen([program, "--dir", folder], env=environment(work),
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, preexec_fn=limited)
+        running.append(p)
+        lock = os.path.join(folder, "Alertwell.lock")
+        wait_for(lambda: os.path.exists(lock) or p.poll() is not None, 20, "the window")
+        p.send_signal(signal.SIGTERM)
+        rc = finish(p, 20, "program after SIGTERM")
+        if rc != 0:
+            fail(f"program exit {rc} under a file-size limit of {limit} bytes")
+        boxes = "\n".join(log_lines(work))
+        if "Cannot write to file" not in boxes or "File too large" not in boxes:
+            fail(f"no message about the failed save: {boxes}")
+        if read(os.path.join(folder, "Alertwell.ini")) != old_ini:
+            fail("Alertwell.ini changed")
+        left = sorted(name for name in os.listdir(folder) if name != "Alertwell.ini"
+                      and not (name == "Alertwell.bak" and
+                               read(os.path.join(folder, name)) == old_ini))
+        if left:
+            fail(f"left behind: {left}")
+        print(f"file-size limit of {limit} bytes: the save failed with a message, nothing left")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -242,6 +282,8 @@ def main():
     try:
         if mode == "two-copies":
             two_copies(program, rounds or 30)
+        elif mode == "file-size-limit":
+            file_size_limit(program)
         elif mode == "kill-save" and len(sys.argv) == 4 and \
                 sys.argv[3] in ("shutdown", "config", "header"):
             kill_save(program, sys.argv[3], rounds or 20,
