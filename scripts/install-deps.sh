@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxtst-dev libxfixes-dev
   libcanberra-dev
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
-  fonts-dejavu-core time wmctrl desktop-file-utils
+  fonts-dejavu-core time wmctrl desktop-file-utils acl
   g++-mingw-w64-i686
   clang libclang-rt-dev
 )
