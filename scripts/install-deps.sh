@@ -11,7 +11,7 @@ packages=(
   libcanberra-dev
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
   weston sway xwayland
-  fonts-dejavu-core time wmctrl desktop-file-utils dbus-daemon
+  fonts-dejavu-core time wmctrl desktop-file-utils dbus-daemon acl
   g++-mingw-w64-i686
   clang libclang-rt-dev
 )

@@ -1,6 +1,7 @@
 #include "app/GenerateCommand.h"
 
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -48,6 +49,9 @@ int RunGenerateCommand(const std::string& name, const std::string& programDir, s
     stored = ReadStoredSettings(iniPath, VbIniPath(WindowsDirectory()));
   } catch (const std::runtime_error& e) {  // SettingsError, TemplateFormatError
     ReportDamaged(err, iniPath, e.what());
+    return 2;
+  } catch (const std::bad_alloc&) {
+    ReportDamaged(err, iniPath, "Not enough memory to read it.");
     return 2;
   }
   const std::vector<TemplateRecord>& records = stored.templates;

@@ -215,6 +215,10 @@ void TakePartInSession(QApplication& app, alertwell::MainWindow& window) {
 namespace alertwell {
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
+  // Beyond the file-size limit a write fails with EFBIG and the save reports
+  // it; the default action would end the program with the templates unsaved
+  // and its temporary copy and lock left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The process that keeps serving our clipboard text after the program ended.
   if (argc == 2 && std::string_view(argv[1]) == "--keep-clipboard") {
     return alertwell::RunClipboardKeeper();

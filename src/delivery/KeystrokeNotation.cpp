@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <utility>
 
 #include "delivery/Platform.h"
@@ -11,6 +12,10 @@ namespace alertwell {
 namespace {
 
 [[noreturn]] void Invalid() { throw DeliveryError(kErrInvalidCall, kErrInvalidCallText); }
+
+// Each group is one level of recursion; the bound keeps a hostile string from
+// overflowing the stack.
+constexpr int kMaxGroupDepth = 100;
 
 struct NamedKey {
   std::string_view written;  // upper case
@@ -95,8 +100,14 @@ class Parser {
   std::vector<KeyEvent> Unit(std::vector<std::string_view>& held) {
     const char c = text_[pos_];
     if (c == '(') {
+      if (depth_ == kMaxGroupDepth) {
+        throw DeliveryError(kErrInvalidCall, "Keystroke groups nest more than " +
+                                                 std::to_string(kMaxGroupDepth) + " deep");
+      }
       ++pos_;
+      ++depth_;
       std::vector<KeyEvent> events = Sequence(held, true);
+      --depth_;
       ++pos_;  // the ")"
       return events;
     }
@@ -157,6 +168,7 @@ class Parser {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "platform/posix/AccessControlList.h"
 #endif
 
 namespace alertwell {
@@ -85,30 +87,61 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 
 enum class ReadResult { kOk, kMissing, kFailed };
 
-// The size of a regular file; nothing for folders, devices and pipes.
-std::optional<std::size_t> RegularFileSize(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > (std::uintmax_t{1} << 32)) return std::nullopt;
-  return static_cast<std::size_t>(size);
+// What a path that is no regular file is, for the message.
+std::string NotARegularFile(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory:
+      return ErrnoText(EISDIR);
+    case std::filesystem::file_type::fifo:
+      return "It is a named pipe, not a regular file.";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return "It is a device, not a regular file.";
+    case std::filesystem::file_type::socket:
+      return "It is a socket, not a regular file.";
+    default:
+      return "It is not a regular file.";
+  }
 }
 
-ReadResult ReadFileBytes(const std::string& path, std::string& bytes, int& err) {
+std::string TooLarge() {
+  return "It is larger than " + std::to_string(kMaxTextFileSize >> 20) + " MB.";
+}
+
+// Only regular files are opened: opening a named pipe would wait for a
+// writer that never comes, and a device may never end. The type is looked
+// at first (through links); `why` tells a failure.
+ReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::string& why) {
   bytes.clear();
-  err = 0;
+  why.clear();
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
+  if (error) {
+    why = error.message();
+    return ReadResult::kFailed;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    why = NotARegularFile(status.type());
+    return ReadResult::kFailed;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxTextFileSize) {
+    why = TooLarge();
+    return ReadResult::kFailed;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
-    err = errno;
-    return (err == ENOENT || err == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return ReadResult::kMissing;
+    why = ErrnoText(err);
+    return ReadResult::kFailed;
   }
   // Read straight into a buffer of the file's size; the loop only runs on
   // when the file grew meanwhile (or the size is not known).
-  if (std::optional<std::size_t> size = RegularFileSize(path); size && *size > 0) {
-    bytes.resize(*size);
-  }
+  if (!error) bytes.resize(static_cast<std::size_t>(size));
   std::size_t have = std::fread(bytes.data(), 1, bytes.size(), f);
+  bool tooLarge = false;
   if (have == bytes.size()) {
     char buffer[1 << 16];
     for (;;) {
@@ -116,16 +149,19 @@ ReadResult ReadFileBytes(const std::string& path, std::string& bytes, int& err) 
       bytes.resize(have);
       bytes.append(buffer, got);
       have += got;
+      if (have > kMaxTextFileSize) {
+        tooLarge = true;
+        break;
+      }
       if (got < sizeof buffer) break;
     }
   }
   bytes.resize(have);
-  // A folder opens on some systems and only fails on reading.
-  const bool failed = std::ferror(f) != 0;
-  if (failed) err = errno != 0 ? errno : EIO;
+  const bool failed = tooLarge || std::ferror(f) != 0;
+  if (failed) why = tooLarge ? TooLarge() : ErrnoText(errno != 0 ? errno : EIO);
   std::fclose(f);
   if (failed) {
-    bytes.clear();
+    bytes = std::string();
     return ReadResult::kFailed;
   }
   return ReadResult::kOk;
@@ -141,6 +177,40 @@ struct Line {
   bool isKey = false;
 };
 
+// The value after the "=" as Windows' profile reader gives it: blanks
+// trimmed, cut at a NUL, and one pair of enclosing quotes (double or single)
+// removed.
+std::string_view ValueAsRead(std::string_view written) {
+  std::string_view value = Trim(written);
+  if (const std::size_t nul = value.find('\0'); nul != std::string_view::npos) {
+    value = value.substr(0, nul);
+  }
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// What WriteString puts after the "=" so that both readers give `value` back:
+// a line break becomes a blank and a NUL ends the value (neither can stand in
+// a value); a value that would lose its edge blanks or its own enclosing
+// quotes is enclosed in double quotes, which the reader removes. A value of
+// blanks only stays as it is and reads as empty. Returns the length to write,
+// with `quote` telling whether it is enclosed.
+std::size_t WrittenValueSize(std::string_view value, bool& quote) {
+  if (const std::size_t nul = value.find('\0'); nul != std::string_view::npos) {
+    value = value.substr(0, nul);
+  }
+  const auto loose = [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; };
+  const bool blankOnly = std::all_of(value.begin(), value.end(), loose);
+  const bool edgeBlanks = !value.empty() && (loose(value.front()) || loose(value.back()));
+  const bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+  quote = !blankOnly && (edgeBlanks || enclosed);
+  return value.size() + (quote ? 2 : 0);
+}
+
 // Splits "key = value" into its parts; false for a line that holds no key.
 bool ParseKeyLine(Line& line) {
   const std::string_view text = line.text;
@@ -152,16 +222,9 @@ bool ParseKeyLine(Line& line) {
   std::size_t ke = eq;
   while (ke > b && IsBlank(text[ke - 1])) --ke;
   if (ke == b) return false;
-  std::size_t vb = eq + 1;
-  while (vb < text.size() && IsBlank(text[vb])) ++vb;
-  // A CR left at the end (a line that ended in CR CR LF, or CR LF in a file
-  // of LF ends) is a stray line end, no part of the value: a rewrite would
-  // turn it into the line end.
-  std::size_t ve = text.size();
-  while (ve > vb && (IsBlank(text[ve - 1]) || text[ve - 1] == '\r')) --ve;
   line.isKey = true;
   line.key = text.substr(b, ke - b);
-  line.value = text.substr(vb, ve - vb);
+  line.value = ValueAsRead(text.substr(eq + 1));
   return true;
 }
 
@@ -286,14 +349,17 @@ struct IniFile::Document {
 
   void Parse(std::string&& bytes) {
     bom = std::string_view(bytes).substr(0, kBom.size()) == kBom;
-    std::string_view body(bytes);
-    if (bom) body.remove_prefix(kBom.size());
+    const std::size_t start = bom ? kBom.size() : 0;
+    std::size_t length = bytes.size() - start;
+    // A Ctrl-Z that old editors put at the end is no part of the last value.
+    while (length > 0 && bytes[start + length - 1] == '\x1A') --length;
+    std::string_view body = std::string_view(bytes).substr(start, length);
     // As DecodeTextFile, without copying text that needs no decoding.
     if (IsValidUtf8(body)) {
       source = std::move(bytes);
-      body = std::string_view(source).substr(bom ? kBom.size() : 0);
+      body = std::string_view(source).substr(start, length);
     } else {
-      source = Windows1252ToUtf8(body);
+      source = DecodeLines(body);
       body = source;
     }
     held = body.size();
@@ -301,14 +367,20 @@ struct IniFile::Document {
     const std::size_t firstEnd = body.find('\n');
     crlf = firstEnd == std::string_view::npos || (firstEnd > 0 && body[firstEnd - 1] == '\r');
 
+    // Lines end in LF, CR LF or a bare CR, as Windows reads them; the CRs
+    // before an LF belong to its line end.
     std::size_t pos = 0;
+    std::size_t lf = body.find('\n');
     while (pos < body.size()) {
-      std::size_t end = body.find('\n', pos);
-      if (end == std::string_view::npos) end = body.size();
-      std::size_t stop = end;
-      if (stop > pos && body[stop - 1] == '\r') --stop;
+      if (lf != std::string_view::npos && lf < pos) lf = body.find('\n', pos);
+      const std::size_t end = lf == std::string_view::npos ? body.size() : lf;
+      const void* cr = std::memchr(body.data() + pos, '\r', end - pos);
+      const std::size_t stop =
+          cr == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(cr) - body.data());
       AddLine(body.substr(pos, stop - pos));
-      pos = end + 1;
+      pos = stop;
+      while (pos < end && body[pos] == '\r') ++pos;
+      if (pos == end) ++pos;
     }
   }
 
@@ -484,13 +556,13 @@ struct IniFile::Document {
 
 IniFile::IniFile(std::string path) : path_(std::move(path)), doc_(std::make_unique<Document>()) {
   std::string bytes;
-  int err = 0;
-  switch (ReadFileBytes(path_, bytes, err)) {
+  std::string why;
+  switch (ReadFileBytes(path_, bytes, why)) {
     case ReadResult::kMissing:
       return;
     case ReadResult::kFailed:
       // Reading such a file as empty would let the next save wipe it.
-      throw SettingsError(ErrnoText(err));
+      throw SettingsError(why);
     case ReadResult::kOk:
       doc_->Parse(std::move(bytes));
       return;
@@ -568,14 +640,21 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
   const std::size_t existing = s.FindKey(keyName, keyHash);
   // An existing key keeps the spelling the file gave it.
   const std::string_view spelling = existing != NameTable::kNone ? s.lines[existing].key : keyName;
-  const std::size_t size = spelling.size() + 1 + value.size();
+  bool quote = false;
+  const std::size_t valueSize = WrittenValueSize(value, quote);
+  const std::size_t size = spelling.size() + 1 + valueSize;
   char* text = doc.Allocate(size);
   std::memcpy(text, spelling.data(), spelling.size());
   text[spelling.size()] = '=';
   char* valueText = text + spelling.size() + 1;
-  if (!value.empty()) std::memcpy(valueText, value.data(), value.size());
-  if (HasLineBreak(value)) {
-    for (char* c = valueText; c != text + size; ++c) {
+  if (quote) {
+    *valueText++ = '"';
+    text[size - 1] = '"';
+  }
+  const std::size_t copied = valueSize - (quote ? 2 : 0);
+  if (copied > 0) std::memcpy(valueText, value.data(), copied);
+  if (HasLineBreak(value.substr(0, copied))) {
+    for (char* c = valueText; c != valueText + copied; ++c) {
       if (*c == '\r' || *c == '\n') *c = ' ';
     }
   }
@@ -584,7 +663,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
   line.isKey = true;
   line.text = std::string_view(text, size);
   line.key = line.text.substr(0, spelling.size());
-  line.value = Trim(line.text.substr(spelling.size() + 1));
+  line.value = ValueAsRead(line.text.substr(spelling.size() + 1));
 
   if (existing != NameTable::kNone) {
     doc.dropped += s.lines[existing].text.size();
@@ -632,14 +711,29 @@ std::int16_t ToInt16(std::int32_t value, std::string_view key) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  int err = 0;
-  return ReadFileBytes(path, bytes, err) == ReadResult::kOk;
+  std::string why;
+  return ReadFileBytes(path, bytes, why) == ReadResult::kOk;
+}
+
+namespace {
+
+// Writes `content` over `path` atomically. The new file gets the mode, owner
+// and access list of `permissionsFrom` when given, else those of the file it
+// replaces.
+bool WriteReplacing(const std::string& path, std::string_view content,
+                    const std::string& permissionsFrom, std::string* error);
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+  return WriteReplacing(path, content, std::string(), error);
 }
 
 bool CopyFileAtomically(const std::string& from, const std::string& to) {
   std::string bytes;
   if (!ReadWholeFile(from, bytes)) return false;
-  return ReplaceFileAtomically(to, bytes);
+  // The copy may be read by whoever may read the original, and no one else.
+  return WriteReplacing(to, bytes, from, nullptr);
 }
 
 namespace {
@@ -691,9 +785,10 @@ std::string LastErrorText(DWORD code) {
 
 }  // namespace
 
-void SetSlowSaveForTests(long) {}
+namespace {
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+bool WriteReplacing(const std::string& path, std::string_view content, const std::string&,
+                    std::string* error) {
   if (error != nullptr) error->clear();
   const DWORD attrs = GetFileAttributesA(path.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
@@ -743,6 +838,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
   }
   return true;
 }
+
+}  // namespace
+
+void SetSlowSaveForTests(long) {}
 
 #else
 
@@ -804,24 +903,35 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-}  // namespace
+// The file a chain of links at `path` ends at, which need not exist yet (a
+// link that a dotfile manager made before its target): a save writes that
+// file and leaves the links as they are.
+std::string FollowLinks(const std::string& path, std::error_code& error) {
+  namespace fs = std::filesystem;
+  fs::path current = path;
+  for (int hops = 0;; ++hops) {
+    const fs::file_status status = fs::symlink_status(current, error);
+    if (status.type() == fs::file_type::not_found) error.clear();
+    if (error || !fs::is_symlink(status)) return current.string();
+    if (hops == 40) {
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+      return {};
+    }
+    fs::path next = fs::read_symlink(current, error);
+    if (error) return {};
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+}
 
-void SetSlowSaveForTests(long milliseconds) { g_slowSaveMs = std::max(0L, milliseconds); }
-
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+bool WriteReplacing(const std::string& path, std::string_view content,
+                    const std::string& permissionsFrom, std::string* error) {
   if (error != nullptr) error->clear();
-  std::string target = path;
+  std::error_code linkError;
+  const std::string target = FollowLinks(path, linkError);
+  if (linkError) return Fail(error, linkError.message());
   struct stat st {};
   bool exists = false;
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) {
-      // Replace the file the link points to, not the link.
-      char* real = ::realpath(path.c_str(), nullptr);
-      if (real == nullptr) return Fail(error, ErrnoText(errno));
-      target = real;
-      std::free(real);
-      if (::stat(target.c_str(), &st) != 0) return Fail(error, ErrnoText(errno));
-    }
+  if (::stat(target.c_str(), &st) == 0) {
     exists = true;
   } else if (errno != ENOENT) {
     return Fail(error, ErrnoText(errno));
@@ -831,6 +941,11 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
     // The mode bits count too: root may write a file nobody may write, and a
     // rename would replace it even without write access to the file itself.
     if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+  }
+  std::string permissionsPath = exists ? target : std::string();
+  struct stat permissions = st;
+  if (!permissionsFrom.empty() && ::stat(permissionsFrom.c_str(), &permissions) == 0) {
+    permissionsPath = permissionsFrom;
   }
 
   const std::string folder = ParentFolder(target);
@@ -844,13 +959,18 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
     ok = false;
     err = errno;
   }
-  if (ok && ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) != 0) {
+  const bool keepsPermissions = !permissionsPath.empty();
+  // Best effort, before the mode (which then sets the list's mask): a list
+  // that cannot be copied costs no data.
+  if (ok && keepsPermissions) CopyAccessControlList(permissionsPath, temp);
+  if (ok && ::fchmod(fd, keepsPermissions ? (permissions.st_mode & 07777) : NewFileMode()) != 0) {
     ok = false;
     err = errno;
   }
-  if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+  if (ok && keepsPermissions &&
+      (permissions.st_uid != ::geteuid() || permissions.st_gid != ::getegid())) {
     // Best effort: only root can hand the file back to its owner.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    if (::fchown(fd, permissions.st_uid, permissions.st_gid) != 0) {
     }
   }
   if (::close(fd) != 0 && ok) {
@@ -875,6 +995,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, st
   RemoveStaleTemporaries(folder, BaseName(target));
   return true;
 }
+
+}  // namespace
+
+void SetSlowSaveForTests(long milliseconds) { g_slowSaveMs = std::max(0L, milliseconds); }
 
 #endif
 

@@ -16,18 +16,27 @@ class SettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest text file read (settings, header): some 32,767 templates at a
+// few hundred bytes each fit many times over. A larger file (or a link to a
+// device that never ends) is refused instead of exhausting the memory.
+inline constexpr std::size_t kMaxTextFileSize = std::size_t{64} << 20;
+
 // The private-profile operations over one INI file, held in memory.
 //
 // The file is read once when the object is made; reads and writes work on the
 // copy in memory, and Commit() replaces the file on disk as a whole (a
 // temporary file in the same folder, flushed, renamed over it). Comments,
 // unknown sections and keys survive a rewrite. Section and key names match
-// without regard to case; values are UTF-8 (a file that is not valid UTF-8 is
-// read as Windows-1252).
+// without regard to case; values are UTF-8 (a line that is not valid UTF-8 is
+// read as Windows-1252). The file reads as Windows reads it: LF, CR LF and a
+// bare CR end a line; a value loses its edge blanks and one pair of
+// enclosing quotes, and ends at a NUL; a Ctrl-Z at the end of the file is
+// dropped.
 class IniFile {
  public:
   // Reads `path`. A missing file reads as an empty one; a file that exists but
-  // cannot be read throws SettingsError.
+  // cannot be read, is no regular file or is larger than kMaxTextFileSize
+  // throws SettingsError.
   explicit IniFile(std::string path);
   ~IniFile();
   IniFile(IniFile&&) noexcept;
@@ -51,7 +60,10 @@ class IniFile {
   // read from it.
   std::size_t LineCount(std::string_view section) const;
   // Creates the section and the key as needed. Line breaks in the value are
-  // turned into blanks so that the file keeps its structure.
+  // turned into blanks so that the file keeps its structure, and a NUL ends
+  // it; a value with edge blanks or enclosing quotes of its own is written
+  // enclosed in double quotes, so that it reads back whole here and on
+  // Windows.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool EraseSection(std::string_view section);
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "model/IniFile.h"
 
@@ -30,6 +32,14 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
   // A negative count would load nothing, and the next save would then erase
   // every entry the file holds.
   if (count < 0) throw TemplateFormatError("TemplateCount is negative.");
+  // So would a count that reads as 0 ("+3", empty, missing) beside entries.
+  if (count == 0 && !ini.ReadView(kTemplatesSection, TemplateKey(0)).empty()) {
+    const std::string_view written = ini.ReadView(kTemplatesSection, kCountKey);
+    throw TemplateFormatError(
+        written.empty() ? "TemplateCount is missing or empty, but Template000 exists."
+                        : "TemplateCount \"" + std::string(written) +
+                              "\" reads as 0, but Template000 exists.");
+  }
 
   // Room for the entries the section can hold at most: a count far beyond
   // them fails at the first missing one without allocating for it.

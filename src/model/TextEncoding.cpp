@@ -77,9 +77,9 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
+namespace {
+
+void AppendWindows1252(std::string& out, std::string_view bytes) {
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x80) {
@@ -90,13 +90,40 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
       AppendUtf8(out, c);
     }
   }
+}
+
+}  // namespace
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  AppendWindows1252(out, bytes);
+  return out;
+}
+
+std::string DecodeLines(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(pos, end - pos);
+    if (IsValidUtf8(line)) {
+      out += line;
+    } else {
+      AppendWindows1252(out, line);
+    }
+    pos = end;
+    while (pos < bytes.size() && (bytes[pos] == '\r' || bytes[pos] == '\n')) out += bytes[pos++];
+  }
   return out;
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
   if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) bytes.remove_prefix(kUtf8Bom.size());
   if (IsValidUtf8(bytes)) return std::string(bytes);
-  return Windows1252ToUtf8(bytes);
+  return DecodeLines(bytes);
 }
 
 }  // namespace alertwell

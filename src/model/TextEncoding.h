@@ -7,8 +7,12 @@ namespace alertwell {
 bool IsValidUtf8(std::string_view bytes);
 // Decodes Windows-1252 text into UTF-8.
 std::string Windows1252ToUtf8(std::string_view bytes);
-// Text as read from a file: a UTF-8 byte order mark is dropped; text that is
-// not valid UTF-8 is taken as Windows-1252.
+// Decodes text line by line (CR and LF end lines): a line that is valid UTF-8
+// stays as it is, any other is taken as Windows-1252. A file that a copy of
+// the program on Windows added to reads right in both parts.
+std::string DecodeLines(std::string_view bytes);
+// Text as read from a file: a UTF-8 byte order mark is dropped; lines that are
+// not valid UTF-8 are taken as Windows-1252.
 std::string DecodeTextFile(std::string_view bytes);
 
 }  // namespace alertwell

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "app/GenerateCommand.h"
 
 namespace alertwell {
@@ -103,6 +105,8 @@ TEST_F(GenerateCommandTest, DamagedFileIsReportedNotPrinted) {
       "[Templates]\nTemplateCount=1\nTemplate000=Quit||m|1|4|0|40000\n", // beyond 16 bits
       "[Settings 32]\nBaseTabs=70000\n[Templates]\nTemplateCount=1\nTemplate000=Quit||m|1|4|0|0\n",
       "[Templates]\nTemplateCount=-1\nTemplate000=Quit||m|1|4|0|0\n",  // start-up refuses it too
+      "[Templates]\nTemplateCount=+1\nTemplate000=Quit||m|1|4|0|0\n",  // reads as 0
+      "[Templates]\nTemplate000=Quit||m|1|4|0|0\n",                   // no count
   };
   for (const char* content : cases) {
     SCOPED_TRACE(content);
@@ -114,6 +118,34 @@ TEST_F(GenerateCommandTest, DamagedFileIsReportedNotPrinted) {
               std::string::npos)
         << err_.str();
     EXPECT_EQ(ReadIni(), content);
+  }
+}
+
+TEST_F(GenerateCommandTest, FilesThatAreNoSettingsFileAreRefusedNotWaitedFor) {
+  const fs::path ini = dir_ / "Alertwell.ini";
+  const struct {
+    const char* kind;
+    const char* why;
+  } cases[] = {
+      {"fifo", "It is a named pipe, not a regular file."},
+      {"zero", "It is a device, not a regular file."},
+      {"huge", "It is larger than 64 MB."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove(ini);
+    if (std::string(c.kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    }
+    if (std::string(c.kind) == "zero") fs::create_symlink("/dev/zero", ini);
+    if (std::string(c.kind) == "huge") {
+      WriteIni(kIni);
+      fs::resize_file(ini, std::uintmax_t{65} << 20);  // sparse
+    }
+    EXPECT_EQ(Run("Quit"), 2);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "Error reading the " + ini.string() + ". The file may be damaged. (" +
+                              c.why + ")\n");
   }
 }
 

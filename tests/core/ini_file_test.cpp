@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "model/TextEncoding.h"
 
@@ -219,7 +222,7 @@ TEST_F(IniFileTest, WrittenValuesReadBackAsTheFileWouldGiveThem) {
   ASSERT_TRUE(ini.WriteString("S", "padded", "  x  "));
   ASSERT_TRUE(ini.WriteString("S", "empty", ""));
   EXPECT_EQ(ini.ReadString("S", "multi", ""), "one  two three");
-  EXPECT_EQ(ini.ReadString("S", "padded", ""), "x");
+  EXPECT_EQ(ini.ReadString("S", "padded", ""), "  x  ");
   EXPECT_EQ(ini.ReadString("S", "empty", "d"), "d");
   ASSERT_TRUE(ini.Commit());
   const IniFile again(path_);
@@ -227,6 +230,147 @@ TEST_F(IniFileTest, WrittenValuesReadBackAsTheFileWouldGiveThem) {
     SCOPED_TRACE(key);
     EXPECT_EQ(again.ReadString("S", key, "d"), ini.ReadString("S", key, "d"));
   }
+}
+
+// Windows' profile reader is the reference for files written or edited there.
+TEST_F(IniFileTest, ReadsTheFileAsWindowsReadsIt) {
+  const struct {
+    std::string file;
+    const char* key;
+    std::string expected;  // "(default)" when the key reads as absent or empty
+  } cases[] = {
+      // A bare CR ends a line: CR-only files, and a stray CR that would join keys.
+      {"[S]\rk=1\rj=2\r", "j", "2"},
+      {"[S]\r\nk=1\rj=2\r\n", "j", "2"},
+      {"[S]\r\nk=1\rj=2\r\n", "k", "1"},
+      {"[S]\nk=v\r\r\nj=2\n", "k", "v"},
+      {"[S]\r[T]\rk=t\r", "k", "(default)"},
+      // One pair of enclosing quotes goes.
+      {"[S]\nk=\"vbCrLf\"\n", "k", "vbCrLf"},
+      {"[S]\nk = 'single' \n", "k", "single"},
+      {"[S]\nk=\" padded \"\n", "k", " padded "},
+      {"[S]\nk=\"\"quoted\"\"\n", "k", "\"quoted\""},
+      {"[S]\nk=\"inner\"quote\"\n", "k", "inner\"quote"},
+      {"[S]\nk=\"\"\n", "k", "(default)"},
+      {"[S]\nk=\"\n", "k", "\""},
+      {"[S]\nk=\"mixed'\n", "k", "\"mixed'"},
+      {"[S]\nk=\"open\n", "k", "\"open"},
+      {"[S]\nk=a\"b\"\n", "k", "a\"b\""},
+      // A NUL ends a value; a Ctrl-Z at the end of the file is no part of it.
+      {std::string("[S]\nk=a \0b\n", 11), "k", "a "},
+      {std::string("[S]\nk=\0b\n", 9), "k", "(default)"},
+      {"[S]\r\nk=last\x1A", "k", "last"},
+      {"[S]\r\nk=last\r\n\x1A", "k", "last"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.file));
+    Put(c.file);
+    EXPECT_EQ(IniFile(path_).ReadString("S", c.key, "(default)"), c.expected);
+  }
+  Put("[Settings 32]\r\nBaseTabs=\"3\"\r\nUseVar='1'\r\n");
+  const IniFile ini(path_);
+  EXPECT_EQ(ini.ReadInteger("Settings 32", "BaseTabs", 1), 3);
+  EXPECT_EQ(ini.ReadInteger("Settings 32", "UseVar", 0), 1);
+}
+
+TEST_F(IniFileTest, BareCrLinesNoLongerMergeTemplatesAtTheNextSave) {
+  Put("[Templates]\r\nTemplateCount=2\r\nTemplate000=a||m|1|4|0|0\rTemplate001=b||m|1|4|0|0\r\n");
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("Templates", "TemplateCount", "2"));
+  ASSERT_TRUE(ini.Commit());
+  EXPECT_EQ(Get(),
+            "[Templates]\r\nTemplateCount=2\r\nTemplate000=a||m|1|4|0|0\r\n"
+            "Template001=b||m|1|4|0|0\r\n");
+}
+
+// What is written reads back as it was given, here and on Windows; ordinary
+// values are written as they are.
+TEST_F(IniFileTest, ValuesWindowsWouldReadDifferentlyAreWrittenEnclosedInQuotes) {
+  const struct {
+    std::string value;
+    const char* line;   // as written
+    std::string read;   // as read back; "(default)" for none
+  } cases[] = {
+      {"Quit||Really quit?|1|4|0|0", "k=Quit||Really quit?|1|4|0|0", "Quit||Really quit?|1|4|0|0"},
+      {"Capt$", "k=Capt$", "Capt$"},
+      {"a \"b\" c", "k=a \"b\" c", "a \"b\" c"},
+      {"\"quoted\"", "k=\"\"quoted\"\"", "\"quoted\""},
+      {"'single'", "k=\"'single'\"", "'single'"},
+      {"\"", "k=\"", "\""},
+      {"\"open", "k=\"open", "\"open"},
+      {"  padded", "k=\"  padded\"", "  padded"},
+      {"tab\t", "k=\"tab\t\"", "tab\t"},
+      {"   ", "k=   ", "(default)"},
+      {"", "k=", "(default)"},
+      {"one\r\ntwo", "k=one  two", "one  two"},
+      {"end\n", "k=\"end \"", "end "},
+      {std::string("cut\0off", 7), "k=cut", "cut"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.value));
+    std::filesystem::remove(path_);
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("S", "k", c.value));
+    EXPECT_EQ(ini.ReadString("S", "k", "(default)"), c.read);
+    ASSERT_TRUE(ini.Commit());
+    EXPECT_EQ(Get(), "[S]\r\n" + std::string(c.line) + "\r\n");
+    EXPECT_EQ(IniFile(path_).ReadString("S", "k", "(default)"), c.read);
+  }
+}
+
+TEST_F(IniFileTest, EachLineIsDecodedOnItsOwnAndSurvivesARewrite) {
+  // A copy on Windows added a Windows-1252 line to a file written as UTF-8.
+  Put("[S]\r\nutf8=Caf\xC3\xA9 \xE2\x82\xAC\r\nansi=Caf\xE9 \x80\r\nascii=plain\r\n");
+  IniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "utf8", ""), "Caf\u00e9 \u20ac");
+  EXPECT_EQ(ini.ReadString("S", "ansi", ""), "Caf\u00e9 \u20ac");
+  ASSERT_TRUE(ini.WriteString("S", "added", "Na\u00efve"));
+  ASSERT_TRUE(ini.Commit());
+  const IniFile again(path_);
+  for (const char* key : {"utf8", "ansi", "ascii", "added"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(again.ReadString("S", key, ""), ini.ReadString("S", key, "-"));
+  }
+  EXPECT_EQ(DecodeTextFile("Caf\xC3\xA9\nCaf\xE9\rx"), "Caf\u00e9\nCaf\u00e9\rx");
+}
+
+TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
+  const std::string fifo = dir_ + "/fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zeroLink = dir_ + "/zero.ini";
+  fs::create_symlink("/dev/zero", zeroLink);
+  const std::string huge = dir_ + "/huge.ini";
+  Put(huge, "[S]\r\nk=1\r\n");
+  fs::resize_file(huge, kMaxTextFileSize + 1);  // sparse: costs no disk
+  const std::string folder = dir_ + "/folder.ini";
+  fs::create_directory(folder);
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {fifo, "It is a named pipe, not a regular file."},
+      {zeroLink, "It is a device, not a regular file."},
+      {huge, "It is larger than 64 MB."},
+      {folder, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      IniFile ini(c.path);
+      ADD_FAILURE() << "read";
+    } catch (const SettingsError& e) {
+      EXPECT_STREQ(e.what(), c.why);
+    }
+    std::string bytes;
+    EXPECT_FALSE(ReadWholeFile(c.path, bytes));
+    EXPECT_FALSE(CopyFileAtomically(c.path, dir_ + "/Alertwell.bak"));
+  }
+  // Just below the limit is still a file.
+  fs::resize_file(huge, kMaxTextFileSize);
+  EXPECT_EQ(IniFile(huge).ReadInteger("S", "k", 0), 1);
+  // A link whose target does not exist yet reads as a missing file.
+  fs::create_symlink(dir_ + "/not-yet.ini", path_);
+  EXPECT_EQ(IniFile(path_).ReadString("S", "k", "d"), "d");
 }
 
 TEST_F(IniFileTest, NamesThatWouldReadBackDifferentlyAreRefused) {
@@ -302,7 +446,7 @@ TEST_F(IniFileTest, BrokenInputNeverCrashesTheReader) {
     EXPECT_EQ(IniFile(path_).ReadInteger("S", "added", 0), 1);
   }
   Put(std::string("[S]\r\nk=a\0b\r\n", 12));
-  EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), std::string("a\0b", 3));
+  EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), "a");  // as Windows reads it
 }
 
 TEST_F(IniFileTest, AnUnreadableFileThrowsInsteadOfReadingAsEmpty) {
@@ -342,6 +486,104 @@ TEST_F(IniFileTest, CommitReplacesAtomicallyKeepingModeAndLinks) {
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Alertwell.ini", "link.ini"}));
+}
+
+TEST_F(IniFileTest, CommitWritesThroughLinksWhoseTargetDoesNotExistYet) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, points to
+    std::string target;
+  } cases[] = {
+      {"absolute", {{"Alertwell.ini", "$/dotfiles/Alertwell.ini"}}, "dotfiles/Alertwell.ini"},
+      {"relative", {{"Alertwell.ini", "dotfiles/Alertwell.ini"}}, "dotfiles/Alertwell.ini"},
+      {"chain",
+       {{"Alertwell.ini", "middle.ini"}, {"middle.ini", "../d/dotfiles/Alertwell.ini"}},
+       "dotfiles/Alertwell.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ + "/dotfiles");
+    for (const auto& [link, to] : c.links) {
+      std::string where = to;
+      if (where.rfind("$", 0) == 0) where = dir_ + where.substr(1);
+      if (where.rfind("../d/", 0) == 0) where = "../" + fs::path(dir_).filename().string() + where.substr(4);
+      fs::create_symlink(where, dir_ + "/" + link);
+    }
+    {
+      IniFile ini(path_);
+      ASSERT_TRUE(ini.WriteString("Templates", "Template000", "a||m|1|4|0|0"));
+      std::string error;
+      ASSERT_TRUE(ini.Commit(&error)) << error;
+    }
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(Get(dir_ + "/" + c.target), "[Templates]\r\nTemplate000=a||m|1|4|0|0\r\n");
+    // The next save goes the same way, now to a file that exists.
+    IniFile again(path_);
+    ASSERT_TRUE(again.WriteString("Templates", "TemplateCount", "1"));
+    ASSERT_TRUE(again.Commit());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(IniFile(dir_ + "/" + c.target).ReadInteger("Templates", "TemplateCount", 0), 1);
+  }
+  fs::remove(path_);
+  fs::create_symlink("Alertwell.ini", path_);  // a loop
+  std::string error;
+  EXPECT_FALSE(ReplaceFileAtomically(path_, "x", &error));
+  EXPECT_NE(error, "");
+}
+
+TEST_F(IniFileTest, TheBackupGetsTheModeOfTheSettingsFile) {
+  const std::string backup = dir_ + "/Alertwell.bak";
+  for (const bool backupExists : {false, true}) {
+    SCOPED_TRACE(backupExists);
+    fs::remove(backup);
+    if (backupExists) {
+      Put(backup, "old");
+      ::chmod(backup.c_str(), 0644);
+    }
+    Put("[S]\r\nk=1\r\n");
+    ::chmod(path_.c_str(), 0600);
+    ASSERT_TRUE(CopyFileAtomically(path_, backup));
+    struct stat st {};
+    ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Get(backup), "[S]\r\nk=1\r\n");
+  }
+}
+
+// Needs setfacl and getfacl (Debian's acl) and a file system with access lists.
+TEST_F(IniFileTest, AnAccessListSurvivesASaveAndGoesToTheBackup) {
+  Put("[S]\r\nk=1\r\n");
+  ::chmod(path_.c_str(), 0640);
+  const std::string setfacl = "setfacl -m u:nobody:r,g::r,m::r '" + path_ + "' 2>/dev/null";
+  if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0 ||
+      std::system(setfacl.c_str()) != 0) {
+    GTEST_SKIP() << "no access lists here";
+  }
+  const auto listOf = [](const std::string& file) {
+    const std::string command = "getfacl -cp '" + file + "' 2>/dev/null";
+    std::string text;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+      ::pclose(pipe);
+    }
+    return text;
+  };
+  const std::string before = listOf(path_);
+  ASSERT_NE(before.find("user:nobody:r--"), std::string::npos) << before;
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("S", "k", "2"));
+  ASSERT_TRUE(ini.Commit());
+  EXPECT_EQ(listOf(path_), before);
+  const std::string backup = dir_ + "/Alertwell.bak";
+  ASSERT_TRUE(CopyFileAtomically(path_, backup));
+  EXPECT_EQ(listOf(backup), before);
+  // A file without a list stays without one, and its backup too.
+  ASSERT_EQ(std::system(("setfacl -b '" + path_ + "'").c_str()), 0);
+  ASSERT_TRUE(CopyFileAtomically(path_, backup));
+  EXPECT_EQ(listOf(backup), listOf(path_));
+  EXPECT_EQ(listOf(backup).find("nobody"), std::string::npos);
 }
 
 TEST_F(IniFileTest, FailedWritesReportTheCauseAndLeaveNoTemporaryFile) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "delivery/Platform.h"
 #include "delivery/Utf8.h"
@@ -90,6 +91,23 @@ TEST(KeystrokeNotation, MalformedInputIsAnInvalidCall) {
     } catch (const DeliveryError& e) {
       EXPECT_EQ(e.number(), kErrInvalidCall);
       EXPECT_STREQ(e.what(), "Invalid procedure call or argument");
+    }
+  }
+}
+
+TEST(KeystrokeNotation, GroupsNestUpToABoundInsteadOfOverflowingTheStack) {
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '(') + "a" + std::string(depth, ')');
+  };
+  EXPECT_EQ(DescribeKeyEvents(ParseKeystrokes(nested(100))), "+a -a");
+  for (const std::string& keys : {nested(101), std::string(5000, '('), nested(100000)}) {
+    SCOPED_TRACE(keys.size());
+    try {
+      ParseKeystrokes(keys);
+      ADD_FAILURE() << "accepted";
+    } catch (const DeliveryError& e) {
+      EXPECT_EQ(e.number(), kErrInvalidCall);
+      EXPECT_STREQ(e.what(), "Keystroke groups nest more than 100 deep");
     }
   }
 }

@@ -102,7 +102,7 @@ TEST_F(TemplateStoreTest, LoadFillsSlotsAndTheSortedList) {
 
 TEST_F(TemplateStoreTest, LoadWithoutTemplatesLeavesTheSpareSlot) {
   for (const char* content : {"", "[Settings 32]\nUseVar=1\n", "[Templates]\nTemplateCount=0\n",
-                              "[Templates]\nTemplate000=Ignored||m|1|4|0|0\n"}) {
+                              "[Templates]\nTemplateCount=0\nTemplate000=\n"}) {
     store.Clear();
     Load(content);
     EXPECT_EQ(store.records.size(), 1u) << content;
@@ -125,6 +125,12 @@ TEST_F(TemplateStoreTest, DamagedSectionsFailNamingTheEntry) {
       {"TemplateCount=2\nTemplate000=Quit||m|1|4|0|0\n", "Template001 is missing"},
       {"TemplateCount=1\nTemplate000=\n", "Template000 is missing"},
       {"TemplateCount=-1\nTemplate000=Quit||m|1|4|0|0\n", "negative"},
+      // A count that reads as 0 would load nothing, and the next save would
+      // erase every entry.
+      {"TemplateCount=+3\nTemplate000=Quit||m|1|4|0|0\n", "TemplateCount \"+3\" reads as 0"},
+      {"TemplateCount=0\nTemplate000=Quit||m|1|4|0|0\n", "TemplateCount \"0\" reads as 0"},
+      {"TemplateCount=\nTemplate000=Quit||m|1|4|0|0\n", "TemplateCount is missing or empty"},
+      {"Template000=Quit||m|1|4|0|0\n", "TemplateCount is missing or empty"},
   };
   for (const auto& c : cases) {
     store.Clear();

@@ -9,6 +9,9 @@
   x-dies PROGRAM               the program under an X server of its own saves
                                a template, then the X server is killed: the
                                template is on disk, the next start runs
+  file-size-limit PROGRAM      a file-size limit (ulimit -f) below the settings
+                               file's size: the backup and the save fail with a
+                               message, the program ends normally
 
 Every box the program would show is logged (ALERTWELL_TEST_MESSAGE_LOG) and
 answered with its default button. Exits non-zero on the first failure and
@@ -16,6 +19,7 @@ leaves no process behind.
 """
 import os
 import random
+import resource
 import shutil
 import signal
 import subprocess
@@ -238,6 +242,42 @@ def kill_save(program, what, rounds, slow_ms):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def file_size_limit(program):
+    work = tempfile.mkdtemp(prefix="alertwell-stress-")
+    try:
+        folder = os.path.join(work, "settings")
+        os.mkdir(folder)
+        old_ini = write_settings(folder)
+        limit = len(old_ini) // 4
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        p = subprocess.Popen([program, "--dir", folder], env=environment(work),
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, preexec_fn=limited)
+        running.append(p)
+        lock = os.path.join(folder, "Alertwell.lock")
+        wait_for(lambda: os.path.exists(lock) or p.poll() is not None, 20, "the window")
+        p.send_signal(signal.SIGTERM)
+        rc = finish(p, 20, "program after SIGTERM")
+        if rc != 0:
+            fail(f"program exit {rc} under a file-size limit of {limit} bytes")
+        boxes = "\n".join(log_lines(work))
+        if "Cannot write to file" not in boxes or "File too large" not in boxes:
+            fail(f"no message about the failed save: {boxes}")
+        if read(os.path.join(folder, "Alertwell.ini")) != old_ini:
+            fail("Alertwell.ini changed")
+        left = sorted(name for name in os.listdir(folder) if name != "Alertwell.ini"
+                      and not (name == "Alertwell.bak" and
+                               read(os.path.join(folder, name)) == old_ini))
+        if left:
+            fail(f"left behind: {left}")
+        print(f"file-size limit of {limit} bytes: the save failed with a message, nothing left")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def x_server_dies(program, rounds):
     """The desktop goes away under the running program (as at a logout or
     when XWayland dies): what was saved is on disk, the lock does not keep
@@ -315,6 +355,8 @@ def main():
                 sys.argv[3] in ("shutdown", "config", "header"):
             kill_save(program, sys.argv[3], rounds or 20,
                       int(os.environ.get("ALERTWELL_STRESS_SLOW_MS", "40")))
+        elif mode == "file-size-limit":
+            file_size_limit(program)
         elif mode == "x-dies":
             x_server_dies(program, rounds or 5)
         else:

@@ -18,6 +18,8 @@
 #include "ui/SingleInstance.h"
 #include "ui/Twips.h"
 
+#include <sys/stat.h>
+
 using alertwell::Px;
 using alertwell::testing::MainWindowHarness;
 
@@ -135,6 +137,8 @@ class StartupTest : public QObject {
         << QByteArray("[Templates]\nTemplateCount=2\nTemplate000=a||m|4|0|0|0\n") << QByteArray();
     QTest::newRow("number beyond 16 bits in an entry")
         << QByteArray("[Templates]\nTemplateCount=1\nTemplate000=a||m|4|40000|0|0\n") << QByteArray();
+    QTest::newRow("count that reads as 0 beside entries")
+        << QByteArray("[Templates]\nTemplateCount=+1\nTemplate000=a||m|4|0|0|0\n") << QByteArray();
     QTest::newRow("counter beyond 16 bits") << QByteArray("[Settings 32]\nWindowZ=40000\n") << QByteArray();
     QTest::newRow("tab stops of vb.ini beyond 16 bits")
         << QByteArray() << QByteArray("[Visual Basic]\nTabStops=70000\n");
@@ -167,6 +171,33 @@ class StartupTest : public QObject {
     h.window.reset();  // the end of the program
     QCOMPARE(h.ReadIni(), ini.isEmpty() ? QByteArray("<missing>") : ini);
     QCOMPARE(h.Read(h.backupPath()), QByteArray("old backup"));
+  }
+
+  void filesThatCannotBeReadEndInTheRecoveryMessage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("named pipe") << "fifo" << "It is a named pipe, not a regular file.";
+    QTest::newRow("link to /dev/zero") << "zero" << "It is a device, not a regular file.";
+    QTest::newRow("too large") << "huge" << "It is larger than 64 MB.";
+  }
+  void filesThatCannotBeReadEndInTheRecoveryMessage() {
+    // Neither waits for a writer that never comes nor runs out of memory.
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    MainWindowHarness h;
+    const QByteArray ini = QFile::encodeName(h.iniPath());
+    if (kind == "fifo") QCOMPARE(::mkfifo(ini.constData(), 0600), 0);
+    if (kind == "zero") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.iniPath()));
+    if (kind == "huge") {
+      h.WriteIni("[Templates]\nTemplateCount=0\n");
+      QVERIFY(QFile::resize(h.iniPath(), qint64{65} << 20));  // sparse
+    }
+    h.messages.Script({alertwell::IdCancel});
+    QVERIFY(!h.Start());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    const QString text = QString::fromStdString(h.messages.boxes[0].text);
+    QVERIFY2(text.startsWith(DamagedPrefix(h.iniPath())), qPrintable(text));
+    QVERIFY2(text.contains("Error description: " + why), qPrintable(text));
   }
 
   void recoveryRestoresAGoodBackup_data() {
