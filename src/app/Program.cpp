@@ -30,6 +30,7 @@
 #include "ui/DrawnPictures.h"
 #include "ui/HeaderEditor.h"
 #include "ui/MainWindow.h"
+#include "ui/ModalWindowsStayUp.h"
 #include "ui/QtClipboard.h"
 #include "ui/QtMessageService.h"
 #include "ui/StartupRead.h"
@@ -255,6 +256,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   // Qt sees the program name only: our options are handled above.
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
+  alertwell::KeepModalWindowsUp(app);
   // No display name: Qt would append it to every title, the Test box's too.
   QApplication::setApplicationVersion(QStringLiteral(ALERTWELL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("alertwell"));
