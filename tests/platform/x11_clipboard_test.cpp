@@ -69,8 +69,13 @@ TEST_F(X11Clipboard, ServesOurTextAndCountsWhoAsks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    int changes = 0;
+    auto connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed,
+                                       [&changes](QClipboard::Mode) { ++changes; });
     ASSERT_TRUE(hold->Own(c.text));
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Qt reads the formats afresh once it has seen the new owner.
+    EXPECT_TRUE(Within2s([&] { return changes > 0; }));
+    QObject::disconnect(connection);
     const auto before = raw->Read();
     EXPECT_TRUE(before.ours);
     const std::string served = QtText().toStdString();
