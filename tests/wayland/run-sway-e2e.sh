@@ -7,9 +7,8 @@
 #   - focus_on_window_activation focus: the direct paste lands in the
 #     editor, byte for byte what `alertwell --generate` prints;
 #   - the default, urgent: sway refuses the activation; the program sends no
-#     key, says it cannot activate Visual Basic, and the code is on the
-#     clipboard. ALERTWELL_E2E_REFUSED_LINE=1 also wants the line that says
-#     the desktop refused (once the delivery commands show it).
+#     key, says it cannot activate Visual Basic and that the desktop refused,
+#     and the code is on the clipboard.
 # sway will not run as root: run as root, the script makes a throw-away
 # system user and runs sway and the checks as that user.
 #   run-sway-e2e.sh BUILD_DIR
@@ -18,7 +17,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 e2e=$here/../e2e
 build=$(cd "${1:?usage: run-sway-e2e.sh BUILD_DIR}" && pwd)
-app=$build/src/app/alertwell
+# The test build of the program: it writes the message log this run reads.
+app=$build/tests/program/alertwell
 probe=$build/tests/e2e/e2e_probe
 layout=$(cd "$here/../../src/ui" && pwd)/MainWindow.cpp
 for file in "$app" "$probe"; do
@@ -173,10 +173,8 @@ message=$(grep "Can't activate Visual Basic" "$work/messages.log") ||
   fail "no message after the refused activation: $(cat "$work/messages.log")"
 # The log holds each box on one line, its line ends as blanks.
 [[ "$message" == *"Generated code waits you in clipboard :-)"* ]] || fail "not the copy message: $message"
-if [ "${ALERTWELL_E2E_REFUSED_LINE:-0}" = 1 ]; then
-  [[ "$message" == *"the desktop refused to bring its window to the front."* ]] ||
-    fail "the message does not say the desktop refused: $message"
-fi
+[[ "$message" == *"the desktop refused to bring its window to the front."* ]] ||
+  fail "the message does not say the desktop refused: $message"
 for _ in $(seq 1 100); do
   "$probe" clip >"$work/clip.txt" 2>/dev/null && cmp -s "$work/clip.txt" "$work/generated.txt" && break
   sleep 0.05

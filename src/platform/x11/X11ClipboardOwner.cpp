@@ -71,7 +71,6 @@ X11ClipboardOwner::X11ClipboardOwner(Display* display, int xfixesEvent)
   timestamp_ = XInternAtom(display_, "TIMESTAMP", False);
   utf8_ = XInternAtom(display_, "UTF8_STRING", False);
   textAtom_ = XInternAtom(display_, "TEXT", False);
-  plainUtf8_ = XInternAtom(display_, "text/plain;charset=utf-8", False);
   incr_ = XInternAtom(display_, "INCR", False);
   multiple_ = XInternAtom(display_, "MULTIPLE", False);
   manager_ = XInternAtom(display_, "CLIPBOARD_MANAGER", False);
@@ -234,7 +233,9 @@ void X11ClipboardOwner::Serve(const XSelectionRequestEvent& request) {
 
 bool X11ClipboardOwner::Answer(Window requestor, Atom property, Atom target) {
   if (target == targets_) {
-    const Atom offered[] = {targets_, timestamp_, utf8_, plainUtf8_, textAtom_, XA_STRING};
+    // No text/plain: GTK asks for it first and turns its CR LF into LF, while
+    // the code keeps the CR LF it was generated with.
+    const Atom offered[] = {targets_, timestamp_, utf8_, textAtom_, XA_STRING};
     XChangeProperty(display_, requestor, property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(offered), std::size(offered));
     ++targetsAsked_;
@@ -256,8 +257,8 @@ bool X11ClipboardOwner::Answer(Window requestor, Atom property, Atom target) {
     std::lock_guard lock(mutex_);
     data = text_;
   }
-  if (target == utf8_ || target == plainUtf8_ || target == textAtom_) {
-    type = target == plainUtf8_ ? plainUtf8_ : utf8_;
+  if (target == utf8_ || target == textAtom_) {
+    type = utf8_;
   } else if (target == XA_STRING) {
     data = Latin1(data);
     type = XA_STRING;

@@ -74,7 +74,7 @@ class X11ClipboardOwner {
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
 
-  Atom clipboard_, targets_, timestamp_, utf8_, textAtom_, plainUtf8_, incr_, multiple_, manager_,
+  Atom clipboard_, targets_, timestamp_, utf8_, textAtom_, incr_, multiple_, manager_,
       saveTargets_, stampProperty_, saveProperty_;
 
   bool threaded_ = false;
