@@ -227,7 +227,9 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   Options options;
   if (auto status = ParseOptions(argc, argv, options)) return *status;
   if (options.help) {
-    std::cout << kUsage;
+    std::cout << kUsage << "\nThe user manual: "
+              << (std::filesystem::path(DataDir(ExecutableDir(argv[0]))) / "manual.html").string()
+              << "\n";
     return 0;
   }
   if (options.version) {

@@ -149,9 +149,6 @@ mapfile -t extra_packages < <(awk '
 [ ${#extra_packages[@]} -eq 0 ] || note "apt also installed: ${extra_packages[*]}"
 
 [ -x /usr/bin/alertwell ] || fail "/usr/bin/alertwell is missing after the install"
-strings -a /usr/bin/alertwell >"$work/strings"
-grep -qx /usr/share/alertwell "$work/strings" ||
-  fail "the installed program does not look for its files in /usr/share/alertwell"
 for size in 48 128; do
   png=/usr/share/icons/hicolor/${size}x${size}/apps/alertwell.png
   got=$(identify -format '%m %wx%h' "$png" 2>/dev/null || true)
@@ -170,6 +167,8 @@ out=$(env -i PATH=/usr/bin:/bin HOME="$work" alertwell --help) || fail "alertwel
 for option in --dir --generate --help --version; do
   grep -q -- "$option" <<<"$out" || fail "alertwell --help does not list $option"
 done
+grep -qx "The user manual: /usr/share/alertwell/manual.html" <<<"$out" ||
+  fail "the installed program does not look for its files in /usr/share/alertwell"
 set +e
 env -i PATH=/usr/bin:/bin HOME="$work" alertwell --no-such-option >/dev/null 2>"$work/unknown.err"
 status=$?
