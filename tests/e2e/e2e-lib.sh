@@ -1,0 +1,109 @@
+# Shell functions the end-to-end runs share; sourced, never run.
+#   e2e_enter SCRIPT ARGS...   re-runs SCRIPT inside a private X server with
+#                              openbox and a private session bus, once
+#   e2e_private_desktop DIR    a throw-away home under DIR, no settings of
+#                              the user's, GSettings in memory
+# The caller sets app, probe, layout, work and shots before using the rest.
+
+e2e_enter() {
+  local script=$1
+  shift
+  if [ -z "${ALERTWELL_TEST_WM:-}" ]; then
+    exec "$(dirname "$script")/xvfb-session.sh" "$script" "$@"
+  fi
+  [ "$ALERTWELL_TEST_WM" = openbox ] || { echo "e2e: needs openbox" >&2; exit 2; }
+  # A bus of the run's own: with none, GLib would start one through the X
+  # display (dbus-x11), and programs would find each other's instances and
+  # sessions on it.
+  if [ -z "${ALERTWELL_E2E_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "e2e: dbus-run-session is not installed" >&2; exit 2; }
+    ALERTWELL_E2E_BUS=1 exec dbus-run-session -- bash "$script" "$@"
+  fi
+}
+
+e2e_private_desktop() {  # e2e_private_desktop DIR
+  export HOME=$1/home XDG_CONFIG_HOME=$1/home/.config XDG_DATA_HOME=$1/home/.local/share
+  export XDG_CACHE_HOME=$1/home/.cache XDG_RUNTIME_DIR=$1/home/runtime
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset SESSION_MANAGER
+  export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GTK_A11Y=none
+}
+
+say() { echo "e2e: $*"; }
+
+stop() {  # stop PID: ends one process this run started
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+fail() {  # fail TEXT: the run stops here
+  echo "e2e: FAIL: $*" >&2
+  import -window root "$shots/failure.png" 2>/dev/null || true
+  echo "e2e: screenshot of the failure: $shots/failure.png" >&2
+  exit 1
+}
+
+find_window() {  # find_window REGEX: the first visible window whose title matches
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+
+# --- the program
+start_app() {  # start_app DIR: the program on its own settings folder
+  "$app" --dir "$1" >"$work/alertwell.log" 2>&1 &
+  app_pid=$!
+  main=$(find_window '^Alertwell$') || true
+  [ -n "$main" ] || { cat "$work/alertwell.log" >&2; fail "the main window did not appear"; }
+  sleep 0.3  # let it finish its first paint before the first click
+  read -r main_x main_y < <("$probe" origin "$main")
+}
+# The centre of a control, from its twips rectangle in the main window's
+# source, so that the run follows the layout (15 twips to the pixel).
+control_centre() {  # control_centre NAME -> "X Y" on the screen
+  local rect
+  rect=$(grep -oE "\"$1\", [0-9]+, [0-9]+, [0-9]+(, [0-9]+)?" "$layout" | head -n1 | tr -d '",')
+  [ -n "$rect" ] || fail "no rectangle for $1 in $layout"
+  set -- $rect
+  local left=$2 top=$3 width=$4 height=${5:-$4}
+  echo "$((main_x + (left + width / 2) / 15)) $((main_y + (top + height / 2) / 15))"
+}
+click() {  # click CONTROL PROBE-OPTIONS...: prints the probe's milliseconds
+  local control=$1
+  shift
+  read -r x y < <(control_centre "$control")
+  "$probe" click "$x" "$y" "$@" --timeout 10000 || fail "after a click on $control: nothing arrived"
+}
+
+# --- the table of cases: rounds, failures, times
+declare -A case_rounds=() case_failures=() case_times=()
+case_order=()
+count_round() {  # count_round CASE pass|fail [MS]
+  if [ -z "${case_rounds[$1]+set}" ]; then
+    case_order+=("$1")
+    case_rounds[$1]=0 case_failures[$1]=0 case_times[$1]=""
+  fi
+  case_rounds[$1]=$((case_rounds[$1] + 1))
+  [ "$2" = pass ] || case_failures[$1]=$((case_failures[$1] + 1))
+  [ -z "${3:-}" ] || case_times[$1]+="$3 "
+}
+total_failures() {
+  local sum=0 name
+  for name in "${case_order[@]}"; do sum=$((sum + case_failures[$name])); done
+  echo "$sum"
+}
+print_table() {  # print_table EDITOR
+  local name times median range
+  printf '%-34s %-8s %6s %8s %10s %14s\n' case editor rounds failures "median ms" "range ms"
+  for name in "${case_order[@]}"; do
+    times=$(tr ' ' '\n' <<<"${case_times[$name]}" | grep . | sort -n) || true
+    if [ -n "$times" ]; then
+      median=$(awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)}' <<<"$times")
+      range="$(head -n1 <<<"$times")-$(tail -n1 <<<"$times")"
+    else
+      median=- range=-
+    fi
+    printf '%-34s %-8s %6d %8d %10s %14s\n' "$name" "$1" "${case_rounds[$name]}" \
+      "${case_failures[$name]}" "$median" "$range"
+  done
+}
