@@ -11,7 +11,8 @@ packages=(
   libcanberra-dev
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
   fonts-dejavu-core time wmctrl desktop-file-utils
-  g++-mingw-w64-i686
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
+  dbus-x11 parcellite
   clang libclang-rt-dev
 )
 
