@@ -125,6 +125,8 @@ report() {  # report CASE TEXT EXPECTED GOT LOG-FROM
     cat -A "$4" | sed 's/^/      /' >&2
   fi
   echo "    the program said: $(new_messages "$5" | tr '\t\n' ' ;')" >&2
+  echo "    the clipboard (as Wine sees it) begins: $(edit clip | head -c 120 | cat -A | tr '\n' ' ')" >&2
+  echo "    the editor's menu is $(edit menu), the editor is $(edit state)" >&2
   shot "$(tr ' ' '-' <<<"$1")-round$round_no" >&2
 }
 # setup TEXT-FILE FROM TO: the editor's text and selection for the round
@@ -202,13 +204,31 @@ else
   report "editor alone: typed keys" "notepad lost typed keys" "$work/typed-alone" "$work/got" "$(log_lines)"
 fi
 
+# --- the editor alone answers the keys a paste sends, when each waits for
+# the one before: Shift+Home, Edit > Cut, Edit > Paste leave the text as it was
+say "the editor alone: Shift+Home, Edit > Cut, Edit > Paste"
+printf 'Sub Main()\r\n        \r\nEnd Sub\r\n' >"$work/before"
+for round_no in $(seq 1 "$paste_rounds"); do
+  setup "$work/before" 20 20
+  xdotool windowactivate --sync "$editor"
+  if baseline_ms=$("$probe" baseline) && [ "$(edit clip)" = "        " ] &&
+    edit wait "$work/before" 5000 "$settle" "$work/got" >/dev/null; then
+    count_round "editor alone: cut and paste" pass "$baseline_ms"
+  else
+    edit text >"$work/got"
+    count_round "editor alone: cut and paste" fail
+    report "editor alone: cut and paste" "the blanks cut and pasted back" "$work/before" "$work/got" "$(log_lines)"
+    close_menu
+  fi
+done
+
 # --- direct pastes in a row
 say "direct paste: $paste_rounds rounds behind tabs and blanks"
 indents=($'\t' '        ' $'\t\t' '      ' $'\t\t\t' '     ' $'\t\t\t\t' ' ' '  ' '          ')
 for round_no in $(seq 1 "$paste_rounds"); do
   indent=${indents[$(((round_no - 1) % ${#indents[@]}))]}
   tabs=$(((${#indent} + 2) / 4))
-  case $indent in $'\t'*) kind="${#indent} tabs" ;; *) kind="${#indent} blanks" ;; esac
+  case $indent in $'\t'*) kind="${#indent} tab(s)" ;; *) kind="${#indent} blank(s)" ;; esac
   printf 'Sub Main()\r\n%s\r\nEnd Sub\r\n' "$indent" >"$work/before"
   { printf 'Sub Main()\r\n'; cat "$work/code$tabs"; printf '\r\nEnd Sub\r\n'; } >"$work/expected"
   setup "$work/before" $((12 + ${#indent})) $((12 + ${#indent}))
@@ -218,7 +238,7 @@ for round_no in $(seq 1 "$paste_rounds"); do
     count_round "direct paste" pass "$took_ms"
   else
     count_round "direct paste" fail
-    report "direct paste" "behind $kind, expected the code at $tabs tabs" "$work/expected" "$work/got" "$from"
+    report "direct paste" "behind $kind, expected the code at $tabs tab(s)" "$work/expected" "$work/got" "$from"
     close_menu
   fi
   if [ "$round_no" = 1 ]; then

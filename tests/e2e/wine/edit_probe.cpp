@@ -8,6 +8,7 @@
 //                              FROM = TO puts the caret there
 //   edit_probe selection       prints "FROM TO" of the current selection
 //   edit_probe state           prints "minimized" or "normal"
+//   edit_probe clip            prints the clipboard's text as Wine sees it
 //   edit_probe menu            prints "open" while a menu of the editor is
 //                              open, else "closed"
 //   edit_probe wait EXPECTED TIMEOUT_MS SETTLE_MS GOT
@@ -114,6 +115,19 @@ int main(int argc, char** argv) {
   // The text goes out byte for byte: CR LF stays CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
   const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "clip") {
+    if (!OpenClipboard(nullptr)) return 1;
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+        text = chars;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+    Print(Utf8(text));
+    return 0;
+  }
   HWND edit = EditControl();
   if (edit == nullptr) {
     std::fprintf(stderr, "edit_probe: no editor window with an edit control\n");
@@ -183,6 +197,6 @@ int main(int argc, char** argv) {
     Print(IsIconic(editor) ? "minimized\n" : "normal\n");
     return 0;
   }
-  std::fprintf(stderr, "usage: edit_probe text | set FILE | select FROM TO | selection | state | menu | wait EXPECTED TIMEOUT_MS SETTLE_MS GOT\n");
+  std::fprintf(stderr, "usage: edit_probe text | clip | set FILE | select FROM TO | selection | state | menu | wait EXPECTED TIMEOUT_MS SETTLE_MS GOT\n");
   return 2;
 }
