@@ -32,16 +32,26 @@ e2e_private_desktop() {  # e2e_private_desktop DIR
 
 say() { echo "e2e: $*"; }
 
+# A step that fails outside a check names itself instead of ending the run
+# without a word.
+e2e_trace_errors() {
+  set -E
+  trap 'fail "line $LINENO: \"$BASH_COMMAND\" exited with $?"' ERR
+}
+
 stop() {  # stop PID: ends one process this run started
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
 
-fail() {  # fail TEXT: the run stops here
+fail() {  # fail TEXT: the run stops here, with the rounds counted so far
+  trap - ERR
   echo "e2e: FAIL: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  echo "e2e: screenshot of the failure: $shots/failure.png" >&2
+  local dir=${shots:-${TMPDIR:-/tmp}}
+  import -window root "$dir/failure.png" 2>/dev/null || true
+  echo "e2e: screenshot of the failure: $dir/failure.png" >&2
+  [ ${#case_order[@]} = 0 ] || print_table "${editor_name:-}" >&2
   exit 1
 }
 

@@ -21,6 +21,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e-lib.sh"
 e2e_enter "$here/run-e2e.sh" "$@"
+e2e_trace_errors
+editor_name=mousepad
 
 build=$(cd "${1:?usage: run-e2e.sh BUILD_DIR}" && pwd)
 app=$build/src/app/alertwell
@@ -200,7 +202,7 @@ start_app "$work/program2"
 clipboard_ms=$(click butCopy --clipboard msgbox)
 count_round "clipboard path" pass "$clipboard_ms"
 
-print_table mousepad
+print_table "$editor_name"
 say "times: from the click to the code standing in the editor (the editor alone:"
 say "Shift+Home and its two menu commands sent by the probe; clipboard path: to"
 say "the code on the clipboard); a direct paste took $((paste_ms - baseline_ms)) ms more" \

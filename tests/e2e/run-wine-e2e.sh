@@ -23,6 +23,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e-lib.sh"
 e2e_enter "$here/run-wine-e2e.sh" "$@"
+e2e_trace_errors
+editor_name=wine
 
 build=$(cd "${1:?usage: run-wine-e2e.sh BUILD_DIR}" && pwd)
 app=$build/src/app/alertwell
@@ -66,7 +68,11 @@ wineserver -w
 boot_ms=$(($(date +%s%3N) - boot_start))
 # Long lines stay one line, as in the IDE: Home goes to the line's start.
 wine reg add 'HKCU\Software\Microsoft\Notepad' /v fWrap /t REG_DWORD /d 0 /f >/dev/null 2>&1
-edit() { wine "$work/edit_probe.exe" "$@"; }
+# Every look into Wine is bounded: a clipboard read, for one, can hang there.
+edit() { timeout 40 wine "$work/edit_probe.exe" "$@"; }
+# edit_watch ARGS... >OUT: the probe's wait in the background, its failure
+# a result to look at ($! is the one to wait for)
+edit_watch() { (trap - ERR; edit wait "$@") & }
 
 # --- the editor
 bas_name="Microsoft Visual Basic.bas"
@@ -125,13 +131,16 @@ report() {  # report CASE TEXT EXPECTED GOT LOG-FROM
     cat -A "$4" | sed 's/^/      /' >&2
   fi
   echo "    the program said: $(new_messages "$5" | tr '\t\n' ' ;')" >&2
-  echo "    the clipboard (as Wine sees it) begins: $(edit clip | head -c 120 | cat -A | tr '\n' ' ')" >&2
+  local clip
+  clip=$(timeout 10 wine "$work/edit_probe.exe" clip | head -c 120 | cat -A | tr '\n' ' ') ||
+    clip="$clip(Wine's clipboard read did not return within 10 s)"
+  echo "    the clipboard (as Wine sees it) begins: $clip" >&2
   echo "    the editor's menu is $(edit menu), the editor is $(edit state)" >&2
-  shot "$(tr ' ' '-' <<<"$1")-round$round_no" >&2
+  shot "$(printf '%s' "$1" | tr -cs 'A-Za-z0-9' '-')-round$round_no" >&2
 }
 # setup TEXT-FILE FROM TO: the editor's text and selection for the round
 setup() {
-  edit set "$1"
+  edit set "$1" || fail "the editor did not take the text of $1"
   edit select "$2" "$3"
   [ "$(edit selection)" = "$2 $3" ] || fail "the editor did not take the selection $2 $3"
 }
@@ -142,7 +151,7 @@ deliver() {
   local control=$1 expected=$2 start status waited
   shift 2
   rm -f "$work/got"
-  edit wait "$expected" 20000 "$settle" "$work/got" >"$work/wait.out" &
+  edit_watch "$expected" 20000 "$settle" "$work/got" >"$work/wait.out"
   local waiter=$!
   for _ in $(seq 1 200); do grep -q ready "$work/wait.out" 2>/dev/null && break; sleep 0.02; done
   grep -q ready "$work/wait.out" || fail "the edit-control probe did not start"
@@ -194,7 +203,7 @@ printf 'Sub Main()\r\n\r\nEnd Sub\r\n' >"$work/typed-before"
 round_no=1
 setup "$work/typed-before" 12 12
 xdotool windowactivate --sync "$editor"
-edit wait "$work/typed-alone" 20000 "$settle" "$work/got" >"$work/wait.out" &
+edit_watch "$work/typed-alone" 20000 "$settle" "$work/got" >"$work/wait.out"
 waiter=$!
 for _ in $(seq 1 200); do grep -q ready "$work/wait.out" 2>/dev/null && break; sleep 0.02; done
 xdotool type --delay 1 "$typed"
@@ -389,7 +398,7 @@ done
 
 say "wineboot of a fresh prefix: ${boot_ms} ms"
 say "minimized editor: ${minimized_outcomes:-no round passed}"
-print_table wine
+print_table "$editor_name"
 say "screenshots: $shots"
 failures=$(total_failures)
 [ "$failures" = 0 ] || { say "$failures rounds failed"; exit 1; }
