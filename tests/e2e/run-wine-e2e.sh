@@ -5,13 +5,17 @@
 # the IDE's. Each round is set up and read through the editor's edit control
 # (tests/e2e/wine/edit_probe.cpp), never by typing, and checked byte for
 # byte. Cases:
+#   - controls, the editor alone: typed keys all arrive (time: from the last
+#     key sent to the last key shown); Shift+Home, Edit > Cut, Edit > Paste
+#     sent by e2e_probe, each after the one before has been carried out;
 #   - direct pastes in a row behind tabs and blanks (TabsWidth 4), each equal
 #     to `alertwell --generate` of the template at the measured indent;
 #   - Comment and Uncomment on 1, 3 and 10 selected lines;
 #   - a paste while a few hundred typed keys are still on their way;
 #   - the editor minimized; Shift held over the click;
 #   - nothing to cut (caret at the line start); Comment with nothing selected.
-# Prints a table (case, rounds, failures, click-to-code times) and exits 1
+# Prints a table (case, rounds, failures, times from the click to the code
+# standing in the editor, or to the beep where nothing is to change) and exits 1
 # when any round failed; each failure names its round, shows expected and got
 # text (cat -A notation) and leaves a screenshot.
 #   run-wine-e2e.sh BUILD_DIR   (a build with the program and tests/e2e built)
@@ -207,7 +211,11 @@ edit_watch "$work/typed-alone" 20000 "$settle" "$work/got" >"$work/wait.out"
 waiter=$!
 for _ in $(seq 1 200); do grep -q ready "$work/wait.out" 2>/dev/null && break; sleep 0.02; done
 xdotool type --delay 1 "$typed"
-if wait "$waiter"; then count_round "editor alone: typed keys" pass
+typed_end=$(date +%s%3N)
+# Its time: from the last key sent to the last key shown, the lag a click
+# right behind the typing runs into.
+if wait "$waiter"; then
+  count_round "editor alone: typed keys" pass "$(($(tail -n1 "$work/wait.out" | tr -d '\r') - typed_end))"
 else
   count_round "editor alone: typed keys" fail
   report "editor alone: typed keys" "notepad lost typed keys" "$work/typed-alone" "$work/got" "$(log_lines)"
