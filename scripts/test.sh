@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test:
 # the core and window tests, the same again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows cross-build, the end-to-end
-# paste into a real editor under Xvfb and under sway's XWayland, the Debian
-# package installed and started, and a bounded run of every fuzzer.
+# paste into a real editor under Xvfb (mousepad, and Wine's notepad unless
+# ALERTWELL_WINE_E2E=0) and under sway's XWayland, the Debian package
+# installed and started, and a bounded run of every fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -34,6 +35,16 @@ fi
 if [ -x tests/e2e/run-e2e.sh ]; then
   echo "== end-to-end under Xvfb"
   bash tests/e2e/run-e2e.sh "$root/build/test"
+  echo "== end-to-end on a desktop with a clipboard manager and dbus-launch"
+  ALERTWELL_E2E_DESKTOP=1 bash tests/e2e/run-e2e.sh "$root/build/test"
+fi
+
+# The same against a Win32 editor under Wine (ALERTWELL_WINE_E2E=0 skips it).
+# Its failure is reported at the end, after the remaining tests have run.
+wine_e2e=skipped
+if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ] && [ -x tests/e2e/run-wine-e2e.sh ]; then
+  echo "== end-to-end against a Win32 editor under Wine"
+  if bash tests/e2e/run-wine-e2e.sh "$root/build/test"; then wine_e2e=passed; else wine_e2e=failed; fi
 fi
 
 if [ -x tests/wayland/run-sway-e2e.sh ]; then
@@ -51,4 +62,8 @@ if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 fi
 
+if [ "$wine_e2e" = failed ]; then
+  echo "== FAILED: the end-to-end run under Wine (see its table above)" >&2
+  exit 1
+fi
 echo "== all tests passed"

@@ -59,8 +59,10 @@ std::string IdeExchange::Copy(WindowHandle target, std::string_view copyKeys) {
   answered_ = outcome.menuOpened || !before.menusWatched;
   if (!answered_) return {};
   if (outcome.menuLeftOpen) {
-    // Copy was disabled: nothing is selected.
+    // Copy was disabled: nothing is selected. Or the IDE was slow to close
+    // its menu: a copy that still lands is taken when it comes.
     CloseMenu(target);
+    copyUncertain_ = true;
     return {};
   }
   if (!before.clipboardWatched) {

@@ -19,14 +19,14 @@ inline constexpr milliseconds kChordSettle{20};
 inline constexpr milliseconds kMenuOpen{5000};
 // After the letter that picks a menu item the menu goes away; one that stays
 // up this long stayed because the item was disabled.
-inline constexpr milliseconds kMenuClose{400};
+inline constexpr milliseconds kMenuClose{150};
 // Where no menu can be seen: how long the target gets per chord.
 inline constexpr milliseconds kBlindSettleCap{200};
 
 // The IDE's copy reaches the clipboard once its menu has closed.
 inline constexpr milliseconds kCopyLands{1000};
 // With no menu to tell, an empty copy is told from a slow one by this quiet.
-inline constexpr milliseconds kNothingCopied{400};
+inline constexpr milliseconds kNothingCopied{250};
 // A program that mirrors the clipboard (Wine's bridge, a clipboard manager)
 // asks for the formats of our text soon after we took the clipboard.
 inline constexpr milliseconds kTargetsAsked{250};

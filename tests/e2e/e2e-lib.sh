@@ -1,7 +1,44 @@
-# The helpers of the end-to-end runs (run-e2e.sh, and the one under sway),
-# sourced by them. They expect: work (a private folder), shots (where
-# screenshots go), app, probe (the built program and tests/e2e/e2e_probe),
-# layout (the main window's source, for the controls' rectangles).
+# Shell functions the end-to-end runs share; sourced, never run.
+#   e2e_enter SCRIPT ARGS...   re-runs SCRIPT inside a private X server with
+#                              openbox and a private session bus, once
+#   e2e_private_desktop DIR    a throw-away home under DIR, no settings of
+#                              the user's, GSettings in memory
+# The caller sets app, probe, layout, work and shots before using the rest;
+# the mousepad helpers also use editor and editor_pid.
+
+e2e_enter() {
+  local script=$1
+  shift
+  if [ -z "${ALERTWELL_TEST_WM:-}" ]; then
+    exec "$(dirname "$script")/xvfb-session.sh" "$script" "$@"
+  fi
+  [ "$ALERTWELL_TEST_WM" = openbox ] || { echo "e2e: needs openbox" >&2; exit 2; }
+  # A bus of the run's own: with none, GLib would start one through the X
+  # display (dbus-x11), and programs would find each other's instances and
+  # sessions on it.
+  if [ -z "${ALERTWELL_E2E_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "e2e: dbus-run-session is not installed" >&2; exit 2; }
+    ALERTWELL_E2E_BUS=1 exec dbus-run-session -- bash "$script" "$@"
+  fi
+}
+
+e2e_private_desktop() {  # e2e_private_desktop DIR
+  export HOME=$1/home XDG_CONFIG_HOME=$1/home/.config XDG_DATA_HOME=$1/home/.local/share
+  export XDG_CACHE_HOME=$1/home/.cache XDG_RUNTIME_DIR=$1/home/runtime
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset SESSION_MANAGER
+  export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GTK_A11Y=none
+}
+
+say() { echo "e2e: $*"; }
+
+# A step that fails outside a check names itself instead of ending the run
+# without a word.
+e2e_trace_errors() {
+  set -E
+  trap 'fail "line $LINENO: \"$BASH_COMMAND\" exited with $?"' ERR
+}
 
 stop() {  # stop PID: ends one process this run started
   [ -n "$1" ] || return 0
@@ -9,27 +46,20 @@ stop() {  # stop PID: ends one process this run started
   wait "$1" 2>/dev/null || true
 }
 
-# A desktop of its own: no session bus (mousepad would join an instance on
-# another display), no settings of the user's.
-use_private_home() {  # use_private_home DIR
-  export HOME=$1 XDG_CONFIG_HOME=$1/.config XDG_DATA_HOME=$1/.local/share
-  export XDG_CACHE_HOME=$1/.cache XDG_RUNTIME_DIR=$1/runtime
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
-  export NO_AT_BRIDGE=1 GTK_A11Y=none
-}
-
-say() { echo "e2e: $*"; }
-fail() {
+fail() {  # fail TEXT: the run stops here, with the rounds counted so far
+  trap - ERR
   echo "e2e: FAIL: $*" >&2
-  import -window root "$shots/failure.png" 2>/dev/null || true
-  echo "e2e: screenshot of the failure: $shots/failure.png" >&2
+  local dir=${shots:-${TMPDIR:-/tmp}}
+  import -window root "$dir/failure.png" 2>/dev/null || true
+  echo "e2e: screenshot of the failure: $dir/failure.png" >&2
+  [ ${#case_order[@]} = 0 ] || print_table "${editor_name:-}" >&2
   exit 1
 }
+
 find_window() {  # find_window REGEX: the first visible window whose title matches
   timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
 }
+
 # How the test itself brings a window to the front; a desktop that refuses
 # activation requests replaces it with one of its own.
 activate_window() {  # activate_window WINDOW
@@ -67,7 +97,7 @@ close_editor() {
 }
 
 # --- the program
-start_app() {  # start_app DIR
+start_app() {  # start_app DIR: the program on its own settings folder
   "$app" --dir "$1" >"$work/alertwell.log" 2>&1 &
   app_pid=$!
   main=$(find_window '^Alertwell$') || true
@@ -79,7 +109,7 @@ start_app() {  # start_app DIR
 # source, so that the run follows the layout (15 twips to the pixel).
 control_centre() {  # control_centre NAME -> "X Y" on the screen
   local rect
-  rect=$(grep -oE "\"$1\", [0-9]+, [0-9]+, [0-9]+(, [0-9]+)?" "$layout" | head -n1 | tr -d '",' )
+  rect=$(grep -oE "\"$1\", [0-9]+, [0-9]+, [0-9]+(, [0-9]+)?" "$layout" | head -n1 | tr -d '",')
   [ -n "$rect" ] || fail "no rectangle for $1 in $layout"
   set -- $rect
   local left=$2 top=$3 width=$4 height=${5:-$4}
@@ -90,4 +120,37 @@ click() {  # click CONTROL PROBE-OPTIONS...: prints the probe's milliseconds
   shift
   read -r x y < <(control_centre "$control")
   "$probe" click "$x" "$y" "$@" --timeout 10000 || fail "after a click on $control: nothing arrived"
+}
+
+# --- the table of cases: rounds, failures, times
+declare -A case_rounds=() case_failures=() case_times=()
+case_order=()
+count_round() {  # count_round CASE pass|fail [MS]
+  if [ -z "${case_rounds[$1]+set}" ]; then
+    case_order+=("$1")
+    case_rounds[$1]=0 case_failures[$1]=0 case_times[$1]=""
+  fi
+  case_rounds[$1]=$((case_rounds[$1] + 1))
+  [ "$2" = pass ] || case_failures[$1]=$((case_failures[$1] + 1))
+  [ -z "${3:-}" ] || case_times[$1]+="$3 "
+}
+total_failures() {
+  local sum=0 name
+  for name in "${case_order[@]}"; do sum=$((sum + case_failures[$name])); done
+  echo "$sum"
+}
+print_table() {  # print_table EDITOR
+  local name times median range
+  printf '%-34s %-8s %6s %8s %10s %14s\n' case editor rounds failures "median ms" "range ms"
+  for name in "${case_order[@]}"; do
+    times=$(tr ' ' '\n' <<<"${case_times[$name]}" | grep . | sort -n) || true
+    if [ -n "$times" ]; then
+      median=$(awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)}' <<<"$times")
+      range="$(head -n1 <<<"$times")-$(tail -n1 <<<"$times")"
+    else
+      median=- range=-
+    fi
+    printf '%-34s %-8s %6d %8d %10s %14s\n' "$name" "$1" "${case_rounds[$name]}" \
+      "${case_failures[$name]}" "$median" "$range"
+  done
 }

@@ -9,17 +9,20 @@
 #     that are owned or hidden stand higher;
 #   - comment two selected lines, then uncomment them back;
 #   - direct paste at the start of a line: nothing cut, no indentation;
-#   - with the editor closed: message M1, and the same code on the clipboard;
-# and prints the timing of a direct paste against the editor alone, and of
-# the clipboard path.
+#   - with the editor closed: the not-activated message, and the same code on
+#     the clipboard;
+# and prints a table of the cases with the timing of a direct paste against
+# the editor alone, and of the clipboard path. It stops at the first failure.
 #   run-e2e.sh BUILD_DIR     (a build with the program and tests/e2e built)
+# ALERTWELL_E2E_DESKTOP=1: the same with a clipboard manager (parcellite)
+# running and dbus-launch installed, as on a Debian desktop.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${ALERTWELL_TEST_WM:-}" ]; then
-  exec "$here/xvfb-session.sh" "$here/run-e2e.sh" "$@"
-fi
-[ "$ALERTWELL_TEST_WM" = openbox ] || { echo "e2e: needs openbox" >&2; exit 2; }
+source "$here/e2e-lib.sh"
+e2e_enter "$here/run-e2e.sh" "$@"
+e2e_trace_errors
+editor_name=mousepad
 
 build=$(cd "${1:?usage: run-e2e.sh BUILD_DIR}" && pwd)
 app=$build/src/app/alertwell
@@ -31,6 +34,12 @@ done
 for tool in mousepad xdotool import xprop; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 2; }
 done
+desktop=${ALERTWELL_E2E_DESKTOP:-}
+if [ -n "$desktop" ]; then
+  for tool in dbus-launch parcellite; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed (the desktop variant needs it)" >&2; exit 2; }
+  done
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/alertwell-e2e.XXXXXX")
 shots=$build/e2e-screenshots
@@ -38,17 +47,30 @@ mkdir -p "$shots"
 editor_pid=""
 app_pid=""
 decoys_pid=""
+manager_pid=""
 cleanup() {
   stop "$editor_pid"
   stop "$app_pid"
   stop "$decoys_pid"
+  stop "$manager_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# shellcheck source=e2e-lib.sh
-source "$here/e2e-lib.sh"
-use_private_home "$work/home"
+e2e_private_desktop "$work"
+
+# The desktop variant (ALERTWELL_E2E_DESKTOP=1): as on a Debian desktop, a
+# clipboard manager takes over every clipboard its owner gives up, and
+# dbus-launch could start a bus through the X display.
+if [ -n "$desktop" ]; then
+  say "desktop variant: $(command -v dbus-launch), parcellite running"
+  parcellite -n >"$work/parcellite.log" 2>&1 &
+  manager_pid=$!
+  for _ in $(seq 1 100); do
+    xdotool search --name parcellite >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+fi
 
 # ---------------------------------------------------------------------------
 say "the editor alone: Shift+Home, Edit > Cut, Edit > Paste"
@@ -57,6 +79,7 @@ start_editor "$work/baseline.txt"
 editor_keys ctrl+Home End
 baseline_ms=$("$probe" baseline) || fail "mousepad's Edit menu did not answer Alt+E, T and P"
 close_editor
+count_round "editor alone" pass "$baseline_ms"
 
 say "direct paste behind 8 blanks"
 bas="$work/Project1 - Microsoft Visual Basic [design].bas"
@@ -84,36 +107,40 @@ import -window root "$shots/direct-paste.png"
 same_lines "$bas" "$work/expected.bas" ||
   fail "the editor's text after the paste: $(od -c "$bas" | head -n8)"
 cp "$bas" "$work/pasted.bas"
+count_round "direct paste" pass "$paste_ms"
 
 stop "$decoys_pid"
 decoys_pid=""
 
 say "comment two selected lines"
 editor_keys ctrl+Home shift+Down shift+Down
-click butRemAdd --menu-after "' Sub Main()" >/dev/null
+comment_ms=$(click butRemAdd --menu-after "' Sub Main()")
 save_editor
 sed "1,2s/^/' /" "$work/pasted.bas" >"$work/expected.bas"
 same_lines "$bas" "$work/expected.bas" || fail "after Comment: $(od -c "$bas" | head -n8)"
+count_round "comment 2 lines" pass "$comment_ms"
 
 say "uncomment them"
 editor_keys ctrl+Home shift+Down shift+Down
-click butRemRem --menu-after "Sub Main()" >/dev/null
+uncomment_ms=$(click butRemRem --menu-after "Sub Main()")
 save_editor
 same_lines "$bas" "$work/pasted.bas" || fail "after Uncomment: $(od -c "$bas" | head -n8)"
+count_round "uncomment 2 lines" pass "$uncomment_ms"
 
 say "direct paste with nothing in front of the caret"
 # Nothing is cut, so the editor's Cut does nothing and its menu stays open:
 # it has to be closed again, and the code comes without indentation.
 editor_keys ctrl+End
-click butCopy --menu-after msgbox >/dev/null
+nothing_ms=$(click butCopy --menu-after msgbox)
 "$probe" clip >"$work/code0.txt" || fail "nothing on the clipboard after the second paste"
 [ "$(head -c1 "$work/code0.txt")" != $'\t' ] || fail "the code at the line start is indented"
 save_editor
 cat "$work/pasted.bas" "$work/code0.txt" >"$work/expected.bas"
 same_lines "$bas" "$work/expected.bas" || fail "after the paste at the line start: $(od -c "$bas" | tail -n8)"
 cp "$work/code0.txt" "$work/code.txt"
+count_round "nothing to cut" pass "$nothing_ms"
 
-say "the editor closed: M1, and the code on the clipboard"
+say "the editor closed: the not-activated message, and the code on the clipboard"
 close_editor
 read -r x y < <(control_centre butCopy)
 xdotool mousemove "$x" "$y" click 1
@@ -127,13 +154,14 @@ done
 xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
   fail "the message box does not belong to the main window"
 sleep 0.3
-import -window root "$shots/m1.png"
+import -window root "$shots/not-activated.png"
 xdotool windowactivate --sync "$box" key Return
 for _ in $(seq 1 100); do
   "$probe" clip >"$work/clip.txt" 2>/dev/null && cmp -s "$work/clip.txt" "$work/code.txt" && break
   sleep 0.05
 done
-cmp -s "$work/clip.txt" "$work/code.txt" || fail "after M1 the clipboard does not hold the code"
+cmp -s "$work/clip.txt" "$work/code.txt" || fail "after the not-activated message the clipboard does not hold the code"
+count_round "editor closed" pass
 stop "$app_pid"
 app_pid=""
 
@@ -142,10 +170,12 @@ mkdir -p "$work/program2"
 printf '[Settings 32]\r\nDirectPaste=0\r\n' >"$work/program2/Alertwell.ini"
 start_app "$work/program2"
 clipboard_ms=$(click butCopy --clipboard msgbox)
+count_round "clipboard path" pass "$clipboard_ms"
 
-say "timing: the editor alone, Shift+Home and its two menu commands: ${baseline_ms} ms"
-say "timing: direct paste, click to the code standing in the editor: ${paste_ms} ms" \
-  "($((paste_ms - baseline_ms)) ms more than the editor alone; goal: at most 300)"
-say "timing: clipboard path, click to the code on the clipboard: ${clipboard_ms} ms"
+print_table "$editor_name"
+say "times: from the click to the code standing in the editor (the editor alone:"
+say "Shift+Home and its two menu commands sent by the probe; clipboard path: to"
+say "the code on the clipboard); a direct paste took $((paste_ms - baseline_ms)) ms more" \
+  "than the editor alone (goal: at most 300)"
 say "screenshots: $shots"
 say "passed"
