@@ -608,6 +608,14 @@ Value Reader::ParsePrimary(Range r, std::size_t& i, int depth) {
       break;
   }
   if (i + 1 < r.size() && IsSymbol(r[i + 1], "(")) return CallFunction(r, i, depth);
+  if (i + 2 < r.size() && IsSymbol(r[i + 1], ".") && r[i + 2].kind == TokenKind::Name) {
+    // App.Title, Err.Description: known only while the program runs.
+    std::string dotted(t.text);
+    for (std::size_t j = i + 1; j + 1 < r.size() && IsSymbol(r[j], ".") && r[j + 1].kind == TokenKind::Name; j += 2) {
+      dotted += "." + std::string(r[j + 1].text);
+    }
+    throw Error("uses " + dotted + ", which the designer cannot work out");
+  }
   ++i;
   const std::string_view name = WithoutTypeChar(t.text);
   if (auto text = vb::TextConstant(name)) {

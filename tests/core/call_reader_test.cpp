@@ -140,6 +140,9 @@ TEST(ReadMsgBoxCall, NamesThePartItCannotRead) {
        "The buttons argument of the MsgBox call on line 1 is text, not a number."},
       {"a function", "MsgBox Format(Now, \"hh:mm\")",
        "The prompt of the MsgBox call on line 1 calls Format, which the designer cannot work out."},
+      {"a property of the running program", "MsgBox Err.Description, vbCritical, App.Title",
+       "The prompt of the MsgBox call on line 1 uses Err.Description, which the designer cannot "
+       "work out."},
       {"unclosed parenthesis", "MsgBox(\"x\", vbYesNo", "The MsgBox call on line 1 has a parenthesis that is not closed."},
       {"set in a branch the call is not in", "If a Then\n  s = \"x\"\nEnd If\nMsgBox s",
        "The prompt of the MsgBox call on line 4 uses s, which is set on line 2 inside an If, "
