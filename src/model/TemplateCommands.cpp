@@ -193,4 +193,20 @@ void TemplateCommands::NewDesign() {
   host_.FocusTemplateList();
 }
 
+bool TemplateCommands::NewDesignFrom(const MessageBoxDesign& design) {
+  if (store_.IsChanged() && !AskSaveChanges()) return false;
+  for (int element = 0; element < 4; ++element) design_.ReleaseIcon(element);
+  if (const int flag = IconFlagValue(design.icon); flag != 0) design_.PressIcon(flag / 16 - 1);
+  design_.SetButtonSetIndex(design.buttonSet);
+  design_.SetDefault2Pressed(design.defaultButton == 2);
+  design_.SetDefault3Pressed(design.defaultButton == 3);
+  design_.SetModalPressed(design.systemModal);
+  design_.SetMessageText(design.message);
+  design_.SetCaptionText(design.caption);
+  store_.ResetToUntitled();
+  store_.isNewDesign = true;
+  host_.FocusTemplateList();
+  return true;
+}
+
 }  // namespace alertwell

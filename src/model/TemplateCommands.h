@@ -1,4 +1,5 @@
 #pragma once
+#include "model/MessageBoxDesign.h"
 #include "model/TemplateStore.h"
 
 namespace alertwell {
@@ -25,6 +26,9 @@ class TemplateCommands {
                    const GeneratorSettings& settings);
 
   void NewDesign();
+  // New, then `design` in the controls: an unsaved design named "Untitled".
+  // False when the user kept the changed design instead.
+  bool NewDesignFrom(const MessageBoxDesign& design);
   bool SaveTemplate();
   void SaveTemplateAs();
   void DeleteSelected();

@@ -32,6 +32,7 @@
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
 #include "ui/PictureButton.h"
+#include "ui/ReadBackAction.h"
 #include "ui/TemplateListOrder.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
@@ -421,6 +422,8 @@ void MainWindow::makeDeliveryCommands() {
       *ctx_.messages, *deliveryHost_, ctx_.programDir,
       [this] { return CurrentDesign(*this); });
   delivery_->SetShippedFilesFolder(ctx_.dataDir);
+  AddReadBackAction(*this, ctx_, *deliveryHost_,
+                    [this](const MessageBoxDesign& design) { return commands_.NewDesignFrom(design); });
 }
 
 // ---- start-up and shut-down ----

@@ -11,6 +11,8 @@
 #   - direct paste at the start of a line: nothing cut, no indentation;
 #   - with the editor closed: the not-activated message, and the same code on
 #     the clipboard;
+#   - read back: a MsgBox call selected in the editor, over two lines, comes
+#     into the designer with Ctrl+R; saved, it generates the matching code;
 # and prints a table of the cases with the timing of a direct paste against
 # the editor alone, and of the clipboard path. It stops at the first failure.
 #   run-e2e.sh BUILD_DIR     (a build with the program and tests/e2e built)
@@ -171,6 +173,41 @@ printf '[Settings 32]\r\nDirectPaste=0\r\n' >"$work/program2/Alertwell.ini"
 start_app "$work/program2"
 clipboard_ms=$(click butCopy --clipboard msgbox)
 count_round "clipboard path" pass "$clipboard_ms"
+
+say "read back a MsgBox line selected in the editor"
+stop "$app_pid"
+app_pid=""
+rb="$work/Module1 - Microsoft Visual Basic [design].bas"
+printf 'Sub Ask()\n    If MsgBox("Delete the file?" & vbCrLf & "It cannot be undone.", _\n        vbExclamation + vbYesNo + vbDefaultButton2, "Delete") = vbYes Then Kill sFile\nEnd Sub\n' >"$rb"
+start_editor "$rb"
+editor_keys ctrl+Home Down Home shift+Down shift+End
+selected='If MsgBox("Delete the file?"'
+mkdir -p "$work/program3"
+start_app "$work/program3"
+activate_window "$main"
+xdotool key --delay 30 ctrl+r
+# The program copies the selection through the editor's Edit menu, reads it
+# and comes back to the front; its design is in place by then.
+back=""
+for _ in $(seq 1 200); do
+  if "$probe" clip 2>/dev/null | grep -qF "$selected" && [ "$(xdotool getactivewindow)" = "$main" ]; then
+    back=yes
+    break
+  fi
+  sleep 0.05
+done
+[ -n "$back" ] || fail "read back did not copy the selection and come back to the main window"
+import -window root "$shots/read-back.png"
+read -r x y < <(control_centre butSave)
+xdotool mousemove "$x" "$y" click 1
+for _ in $(seq 1 100); do grep -q '^Template000=' "$work/program3/Alertwell.ini" 2>/dev/null && break; sleep 0.05; done
+"$app" --dir "$work/program3" --generate Untitled >"$work/read-back.txt" ||
+  fail "the read-back design was not saved: $(cat "$work/program3/Alertwell.ini" 2>/dev/null)"
+printf '\tBeep\n\tResp%% = msgbox("Delete the file?" & vbLf & "It cannot be undone.", vbExclamation + vbYesNo + vbDefaultButton2, "Delete")\n\tSelect Case Resp%%\n\t\tCase vbYes\n\t\t\t'"'"' your code for YES button\n\t\tCase vbNo\n\t\t\t'"'"' your code for NO button\n\tEnd Select\n' >"$work/expected-read-back.txt"
+same_lines "$work/read-back.txt" "$work/expected-read-back.txt" ||
+  fail "the design read back generates: $(cat "$work/read-back.txt")"
+count_round "read back" pass
+close_editor
 
 print_table "$editor_name"
 say "times: from the click to the code standing in the editor (the editor alone:"
