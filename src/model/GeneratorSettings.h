@@ -8,6 +8,11 @@ class IniFile;
 
 inline constexpr const char* kSettingsSection = "Settings 32";
 
+// The answer block: 0 a Select Case block, 1 an If ... ElseIf ... End If
+// block over the same variable. Any other stored value reads as 0.
+enum class ResponseStyle : std::int16_t { SelectCase = 0, IfElseIf = 1 };
+inline constexpr const char* kResponseStyleKey = "RespStyle";
+
 // The options, window state and copy counter; one field per key of
 // [Settings 32], named like the key.
 struct GeneratorSettings {
@@ -31,6 +36,9 @@ struct GeneratorSettings {
   std::int16_t MinOnCopy = 0;
   std::int16_t DirectPaste = 1;
   std::int16_t TabsWidth = 4;
+  // Beyond the specified keys: how the answer block is written
+  // (key kResponseStyleKey, written only once it differs from the default).
+  ResponseStyle RespStyle = ResponseStyle::SelectCase;
 
   bool operator==(const GeneratorSettings&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "codegen/ReplaceAll.h"
+#include "model/ExtraFlags.h"
 
 namespace alertwell {
 
@@ -64,13 +65,22 @@ ButtonFlags BuildButtonFlags(const MessageBoxDesign& design) {
   if (design.buttonSet >= 1 && design.buttonSet <= 5) {
     Add(flags, sum, kButtonSetPieces[design.buttonSet]);
   }
-  if (design.defaultButton == 3) {
+  const std::int32_t extra = KnownExtraFlags(design.extraFlags);
+  if ((extra & kDefaultButton4.value) == kDefaultButton4.value) {
+    Add(flags, sum, Piece{kDefaultButton4.value, "+ vbDefaultButton4 ", "+ MB_DEFBUTTON4 "});
+  } else if (design.defaultButton == 3) {
     Add(flags, sum, kDefault3);
   } else if (design.defaultButton == 2) {
     Add(flags, sum, kDefault2);
   }
   if (design.systemModal) Add(flags, sum, kSystemModal);
-  flags.value = static_cast<std::int16_t>(sum);  // at most 4677
+  for (const ExtraFlag& flag : kTrailingExtraFlags) {
+    if ((extra & flag.value) == 0) continue;
+    sum += flag.value;
+    flags.vbText.append("+ ").append(flag.vbName).append(" ");
+    flags.apiText.append("+ ").append(flag.apiName).append(" ");
+  }
+  flags.value = sum;  // at most 4677 without extra flags
   return flags;
 }
 
