@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core time wmctrl desktop-file-utils dbus-daemon acl
   g++-mingw-w64-i686
   clang libclang-rt-dev
+  libreoffice-core libreoffice-calc
 )
 
 missing=()
