@@ -1,7 +1,6 @@
 #include "model/TemplateExtraFlags.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,10 +12,11 @@ namespace alertwell {
 
 namespace {
 
+// "Flags" + number with at least three digits, as the entries are numbered.
 std::string FlagsKey(std::size_t number) {
-  char key[32];
-  std::snprintf(key, sizeof key, "Flags%03zu", number);
-  return key;
+  std::string digits = std::to_string(number);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return "Flags" + digits;
 }
 
 }  // namespace
