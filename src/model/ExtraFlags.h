@@ -29,7 +29,6 @@ inline constexpr std::array<ExtraFlag, 5> kExtraFlags = {
     {kDefaultButton4, kTrailingExtraFlags[0], kTrailingExtraFlags[1], kTrailingExtraFlags[2],
      kTrailingExtraFlags[3]}};
 
-inline constexpr std::int32_t kHelpButtonFlag = 16384;
 inline constexpr std::int32_t kAllExtraFlags = 768 | 16384 | 65536 | 524288 | 1048576;
 
 // The known extra flags of `value`; other bits are dropped.

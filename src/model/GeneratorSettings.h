@@ -36,7 +36,7 @@ struct GeneratorSettings {
   std::int16_t MinOnCopy = 0;
   std::int16_t DirectPaste = 1;
   std::int16_t TabsWidth = 4;
-  // Beyond the specified keys: how the answer block is written
+  // A key older copies do not know: how the answer block is written
   // (key kResponseStyleKey, written only once it differs from the default).
   ResponseStyle RespStyle = ResponseStyle::SelectCase;
 

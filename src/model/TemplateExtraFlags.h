@@ -24,8 +24,8 @@ inline constexpr const char* kTemplateFlagsSection = "Template Flags";
 void ReadTemplateExtraFlags(const IniFile& ini, std::vector<TemplateRecord>& records);
 
 // Rewrites the section from the named records; removes it when none has
-// extra flags, so a file without them stays as the specified program
-// writes it.
+// extra flags, so a file without them stays as older copies of the
+// program write it.
 void WriteTemplateExtraFlags(IniFile& ini, const std::vector<TemplateRecord>& records);
 
 }  // namespace alertwell

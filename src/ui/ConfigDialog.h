@@ -95,7 +95,7 @@ class ConfigDialog : public QDialog {
   QRadioButton* optVB3Const_ = nullptr;
   QRadioButton* optVB4Const_ = nullptr;
   QCheckBox* chkRespConst_ = nullptr;
-  QComboBox* cmbRespStyle_ = nullptr;  // beyond the specified controls
+  QComboBox* cmbRespStyle_ = nullptr;  // the answer block's form
   // About
   QLabel* lblAboutText_ = nullptr;
 };

@@ -113,7 +113,8 @@ class MainWindow : public QWidget,
 
  private:
   void buildControls();
-  // The flags menu and the prompt-limit warning, beyond the specified controls.
+  // The flags menu and the prompt-limit warning, kept apart from the
+  // window's original controls.
   void buildExtraControls();
   void setFocusOrder();
   void connectHandlers();
