@@ -52,10 +52,10 @@ std::vector<Form> AllForms() {
   const std::int32_t extras[] = {0, 768 | 16384, kAllExtraFlags};
   for (ResponseStyle style : {ResponseStyle::SelectCase, ResponseStyle::IfElseIf}) {
     for (int set = 0; set < 6; ++set) {
-      for (std::int16_t platform : {1, 2}) {
+      for (int platform : {1, 2}) {
         for (std::int32_t extra : extras) {
-          for (std::int16_t variables : {0, 1}) {
-            for (std::int16_t respConst : {0, 1}) {
+          for (int variables : {0, 1}) {
+            for (int respConst : {0, 1}) {
               Form f;
               f.design.caption = set % 2 ? "Say \"yes\"" : "";
               f.design.message = "Line one%NL% line two";
@@ -65,9 +65,9 @@ std::vector<Form> AllForms() {
               f.design.systemModal = variables != 0;
               f.design.extraFlags = extra;
               f.settings.RespStyle = style;
-              f.settings.Platform = platform;
-              f.settings.UseVar = variables;
-              f.settings.RespConst = respConst;
+              f.settings.Platform = static_cast<std::int16_t>(platform);
+              f.settings.UseVar = static_cast<std::int16_t>(variables);
+              f.settings.RespConst = static_cast<std::int16_t>(respConst);
               f.settings.UseConst = extra == 0 && respConst == 0 ? 0 : 1;
               forms.push_back(f);
             }
