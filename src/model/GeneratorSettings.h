@@ -55,7 +55,8 @@ struct WindowPlacement {
 // null), in the documented order. Throws SettingsError on a 16-bit overflow.
 WindowPlacement LoadSettings(const IniFile& ini, const IniFile* vbIni, GeneratorSettings& settings);
 
-// Writes the eighteen configuration keys into `ini` (in memory), in order.
+// Writes the eighteen configuration keys into `ini` (in memory), in order,
+// then RespStyle when it is chosen or already in the file.
 void WriteConfiguration(const GeneratorSettings& settings, IniFile& ini);
 
 // Reads the settings file afresh, writes the configuration keys and replaces
