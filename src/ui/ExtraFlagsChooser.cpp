@@ -16,13 +16,16 @@ ExtraFlagsChooser::ExtraFlagsChooser(QWidget* parent) : QToolButton(parent) {
     QAction* action = menu_->addAction(QString::fromUtf8(flag.label));
     action->setCheckable(true);
     action->setData(flag.value);
-    action->setObjectName(QString::fromLatin1(flag.vbName));
-    action->setToolTip(QStringLiteral("%1 (%2, %3)")
-                           .arg(QString::fromLatin1(flag.vbName), QString::fromLatin1(flag.apiName))
-                           .arg(flag.value));
+    if (const FlagSpelling* spelling = FindFlag(flag.value)) {
+      action->setObjectName(QString::fromLatin1(spelling->vbName));
+      action->setToolTip(QStringLiteral("%1 (%2, %3)")
+                             .arg(QString::fromLatin1(spelling->vbName),
+                                  QString::fromLatin1(spelling->apiName))
+                             .arg(flag.value));
+    }
     connect(action, &QAction::toggled, this, [this, action](bool on) {
       showCount();
-      if (on && action->data().toInt() == kDefaultButton4.value) emit fourthDefaultChosen();
+      if (on && action->data().toInt() == kDefaultButton4) emit fourthDefaultChosen();
       emit flagsChanged(flags());
     });
   }

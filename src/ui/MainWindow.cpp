@@ -378,7 +378,7 @@ void MainWindow::buildExtraControls() {
   });
   for (PictureButton* b : {butDefault2_, butDefault3_}) {
     connect(b, &PictureButton::clicked, this, [this](int value) {
-      if (value != 0) extraFlags_->setFlags(extraFlags_->flags() & ~kDefaultButton4.value);
+      if (value != 0) extraFlags_->setFlags(extraFlags_->flags() & ~kDefaultButton4);
     });
   }
   connect(txtMessage_, &QLineEdit::textChanged, this,
