@@ -46,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   design.caption = in.Text();
   design.message = in.Text();
   settings.VarNL = in.Text();
+  // Read last, so the kept seeds still mean what they meant.
+  settings.RespStyle = static_cast<alertwell::ResponseStyle>((flags >> 4) & 1);
+  std::uint32_t extra = 0;
+  for (int i = 0; i < 4; ++i) extra = extra << 8 | static_cast<std::uint32_t>(in.Byte());
+  design.extraFlags = static_cast<std::int32_t>(extra);
   // Text boxes hold single lines; the generator is only promised those.
   if (!NoLineBreaks(design.caption) || !NoLineBreaks(design.message) ||
       !NoLineBreaks(settings.VarNL) || settings.VarNL.find('"') != std::string::npos)

@@ -9,6 +9,7 @@
 
 #include "model/GeneratorSettings.h"
 #include "model/IniFile.h"
+#include "model/TemplateStore.h"
 
 namespace {
 std::string TempPath(const char* tag) {
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       (void)alertwell::LoadSettings(ini, &ini, settings);
     } catch (const alertwell::SettingsError&) {
+    }
+    try {
+      (void)alertwell::ParseTemplates(ini);  // with the extra-flags section
+    } catch (const alertwell::TemplateFormatError&) {
     }
     const std::string before = ini.ReadString("Templates", "Template000", "");
     const std::int32_t count = ini.ReadInteger("templates", "TEMPLATECOUNT", -7);

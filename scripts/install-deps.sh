@@ -15,6 +15,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
   dbus-x11 parcellite
   clang libclang-rt-dev
+  libreoffice-core libreoffice-calc
 )
 
 missing=()

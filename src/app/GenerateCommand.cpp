@@ -36,6 +36,7 @@ MessageBoxDesign DesignFromRecord(const TemplateRecord& record) {
   if (record.defaultIndex == 1 || record.defaultIndex == 2) design.defaultButton = record.defaultIndex + 1;
   if (record.iconIndex >= 0 && record.iconIndex <= 3) design.icon = kIconOfIndex[record.iconIndex];
   design.systemModal = record.systemModal != 0;
+  design.extraFlags = record.extraFlags;
   return design;
 }
 

@@ -93,9 +93,37 @@ void AppendLine(std::string& code, int tabs, std::string_view text) {
   code += kLineEnd;
 }
 
+// The If form: "If v = value Then", "ElseIf v = value Then", "End If", the
+// comment lines one deeper. A numbered answer keeps its name as a comment
+// after "Then" ("If Resp% = 6 Then 'Yes"), where it does not break the line.
+void AppendIfBlock(std::string& code, const MessageBoxDesign& design,
+                   const GeneratorSettings& settings, int base, std::string_view varResp) {
+  bool first = true;
+  for (int answer : kSetAnswers[static_cast<std::size_t>(design.buttonSet)]) {
+    if (answer < 0) break;
+    const AnswerTexts& texts = kAnswers[static_cast<std::size_t>(answer)];
+    std::string_view value = CaseValue(texts, settings);
+    std::string_view remark;
+    if (std::size_t at = value.find(" '"); at != std::string_view::npos) {
+      remark = value.substr(at);
+      value = value.substr(0, at);
+    }
+    std::string line = first ? "If " : "ElseIf ";
+    line.append(varResp).append(" = ").append(value).append(" Then").append(remark);
+    AppendLine(code, base, line);
+    AppendLine(code, base + 1, texts.comment);
+    first = false;
+  }
+  AppendLine(code, base, "End If");
+}
+
 void AppendResponseBlock(std::string& code, const MessageBoxDesign& design,
                          const GeneratorSettings& settings, int base, std::string_view varResp) {
   if (settings.RespIfBlock == 0 || design.buttonSet < 1 || design.buttonSet > 5) return;
+  if (settings.RespStyle == ResponseStyle::IfElseIf) {
+    AppendIfBlock(code, design, settings, base, varResp);
+    return;
+  }
   AppendLine(code, base, std::string("Select Case ").append(varResp));
   for (int answer : kSetAnswers[static_cast<std::size_t>(design.buttonSet)]) {
     if (answer < 0) break;

@@ -55,6 +55,12 @@ WindowPlacement LoadSettings(const IniFile& ini, const IniFile* vbIni, Generator
   settings.MinOnCopy = Read16(ini, "MinOnCopy", defaults.MinOnCopy);
   settings.DirectPaste = Read16(ini, "DirectPaste", defaults.DirectPaste);
 
+  // A key older copies of the program do not know: a value we do not know
+  // falls back to the default instead of failing the start-up read.
+  settings.RespStyle = ini.ReadInteger(kSettingsSection, kResponseStyleKey, 0) == 1
+                           ? ResponseStyle::IfElseIf
+                           : ResponseStyle::SelectCase;
+
   // The IDE's own tab width wins; ours only fills in when vb.ini has none.
   const std::int32_t own = ini.ReadInteger(kSettingsSection, "TabsWidth", defaults.TabsWidth);
   if (vbIni != nullptr && !vbIni->ReadString("Visual Basic", "TabStops", "").empty()) {
@@ -84,6 +90,12 @@ void WriteConfiguration(const GeneratorSettings& settings, IniFile& ini) {
   Write(ini, "VarNL", settings.VarNL);
   Write(ini, "DirectPaste", settings.DirectPaste);
   Write(ini, "TabsWidth", settings.TabsWidth);
+  // A file that never had the key stays byte for byte as older copies of
+  // the program write it while the style is the default.
+  if (settings.RespStyle != ResponseStyle::SelectCase ||
+      !ini.ReadView(kSettingsSection, kResponseStyleKey).empty()) {
+    Write(ini, kResponseStyleKey, static_cast<std::int32_t>(settings.RespStyle));
+  }
 }
 
 bool SaveSettings(const GeneratorSettings& settings, const std::string& iniPath,

@@ -8,6 +8,11 @@ class IniFile;
 
 inline constexpr const char* kSettingsSection = "Settings 32";
 
+// The answer block: 0 a Select Case block, 1 an If ... ElseIf ... End If
+// block over the same variable. Any other stored value reads as 0.
+enum class ResponseStyle : std::int16_t { SelectCase = 0, IfElseIf = 1 };
+inline constexpr const char* kResponseStyleKey = "RespStyle";
+
 // The options, window state and copy counter; one field per key of
 // [Settings 32], named like the key.
 struct GeneratorSettings {
@@ -31,6 +36,9 @@ struct GeneratorSettings {
   std::int16_t MinOnCopy = 0;
   std::int16_t DirectPaste = 1;
   std::int16_t TabsWidth = 4;
+  // A key older copies do not know: how the answer block is written
+  // (key kResponseStyleKey, written only once it differs from the default).
+  ResponseStyle RespStyle = ResponseStyle::SelectCase;
 
   bool operator==(const GeneratorSettings&) const = default;
 };
@@ -47,7 +55,8 @@ struct WindowPlacement {
 // null), in the documented order. Throws SettingsError on a 16-bit overflow.
 WindowPlacement LoadSettings(const IniFile& ini, const IniFile* vbIni, GeneratorSettings& settings);
 
-// Writes the eighteen configuration keys into `ini` (in memory), in order.
+// Writes the eighteen configuration keys into `ini` (in memory), in order,
+// then RespStyle when it is chosen or already in the file.
 void WriteConfiguration(const GeneratorSettings& settings, IniFile& ini);
 
 // Reads the settings file afresh, writes the configuration keys and replaces

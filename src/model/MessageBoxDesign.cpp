@@ -3,45 +3,26 @@
 #include <cstddef>
 
 #include "codegen/ReplaceAll.h"
+#include "model/ExtraFlags.h"
 
 namespace alertwell {
 
 namespace {
 
-struct Piece {
-  int value;
-  const char* vb;
-  const char* api;
-};
-
-constexpr Piece kIconPieces[] = {
-    {16, "vbCritical ", "MB_ICONSTOP "},
-    {32, "vbQuestion ", "MB_ICONQUESTION "},
-    {48, "vbExclamation ", "MB_ICONEXCLAMATION "},
-    {64, "vbInformation ", "MB_ICONINFORMATION "},
-};
-
-// Indexed by button set; set 0 adds nothing.
-constexpr Piece kButtonSetPieces[] = {
-    {0, "", ""},
-    {1, "+ vbOKCancel ", "+ MB_OKCANCEL "},
-    {2, "+ vbAbortRetryIgnore ", "+ MB_ABORTRETRYIGNORE "},
-    {3, "+ vbYesNoCancel ", "+ MB_YESNOCANCEL "},
-    {4, "+ vbYesNo ", "+ MB_YESNO "},
-    {5, "+ vbRetryCancel ", "+ MB_RETRYCANCEL "},
-};
-
-constexpr Piece kDefault3 = {512, "+ vbDefaultButton3 ", "+ MB_DEFBUTTON3 "};
-constexpr Piece kDefault2 = {256, "+ vbDefaultButton2 ", "+ MB_DEFBUTTON2 "};
-constexpr Piece kSystemModal = {4096, "+ vbSystemModal ", "+ MB_SYSTEMMODAL "};
+constexpr int kIconValues[] = {16, 32, 48, 64};
 
 constexpr MessageIcon kIconOfElement[] = {MessageIcon::Critical, MessageIcon::Question,
                                           MessageIcon::Exclamation, MessageIcon::Information};
 
-void Add(ButtonFlags& flags, int& sum, const Piece& piece) {
-  sum += piece.value;
-  flags.vbText += piece.vb;
-  flags.apiText += piece.api;
+// An icon piece is the name and a blank; every other piece is a plus, a
+// blank, the name and a blank.
+void Add(ButtonFlags& flags, std::int32_t& sum, FlagGroup group, std::int32_t value) {
+  const FlagSpelling* flag = FindFlag(group, value);
+  if (flag == nullptr || flag->value == 0) return;
+  const char* lead = group == FlagGroup::Icon ? "" : "+ ";
+  sum += flag->value;
+  flags.vbText.append(lead).append(flag->vbName).append(" ");
+  flags.apiText.append(lead).append(flag->apiName).append(" ");
 }
 
 int IconElement(MessageIcon icon) {
@@ -59,24 +40,32 @@ int IconElement(MessageIcon icon) {
 
 ButtonFlags BuildButtonFlags(const MessageBoxDesign& design) {
   ButtonFlags flags;
-  int sum = 0;
-  if (int element = IconElement(design.icon); element >= 0) Add(flags, sum, kIconPieces[element]);
+  std::int32_t sum = 0;
+  Add(flags, sum, FlagGroup::Icon, IconFlagValue(design.icon));
   if (design.buttonSet >= 1 && design.buttonSet <= 5) {
-    Add(flags, sum, kButtonSetPieces[design.buttonSet]);
+    Add(flags, sum, FlagGroup::ButtonSet, design.buttonSet);
   }
-  if (design.defaultButton == 3) {
-    Add(flags, sum, kDefault3);
+  const std::int32_t extra = KnownExtraFlags(design.extraFlags);
+  if ((extra & kDefaultButton4) == kDefaultButton4) {
+    Add(flags, sum, FlagGroup::DefaultButton, kDefaultButton4);
+  } else if (design.defaultButton == 3) {
+    Add(flags, sum, FlagGroup::DefaultButton, 512);
   } else if (design.defaultButton == 2) {
-    Add(flags, sum, kDefault2);
+    Add(flags, sum, FlagGroup::DefaultButton, 256);
   }
-  if (design.systemModal) Add(flags, sum, kSystemModal);
-  flags.value = static_cast<std::int16_t>(sum);  // at most 4677
+  if (design.systemModal) Add(flags, sum, FlagGroup::Modality, 4096);
+  for (const FlagSpelling& flag : kFlagSpellings) {
+    if (flag.group == FlagGroup::Extra && (extra & flag.value) != 0) {
+      Add(flags, sum, FlagGroup::Extra, flag.value);
+    }
+  }
+  flags.value = sum;  // at most 4677 without extra flags
   return flags;
 }
 
 int IconFlagValue(MessageIcon icon) {
   int element = IconElement(icon);
-  return element < 0 ? 0 : kIconPieces[element].value;
+  return element < 0 ? 0 : kIconValues[element];
 }
 
 IconChoice ClickIconButton(IconChoice values, int index) {
@@ -87,7 +76,7 @@ IconChoice ClickIconButton(IconChoice values, int index) {
     return values;
   }
   values.fill(0);
-  values[at] = kIconPieces[at].value;
+  values[at] = kIconValues[at];
   return values;
 }
 

@@ -23,13 +23,16 @@ struct MessageBoxDesign {
   int buttonSet = 0;      // 0 to 5
   int defaultButton = 1;  // 1 to 3
   bool systemModal = false;
+  // Sum of ExtraFlags values (ExtraFlags.h); 768 makes the fourth button
+  // the default and wins over defaultButton.
+  std::int32_t extraFlags = 0;
 
   bool operator==(const MessageBoxDesign&) const = default;
 };
 
 // The Buttons value of a design with its two spelled forms.
 struct ButtonFlags {
-  std::int16_t value = 0;
+  std::int32_t value = 0;  // 16 bits unless extra flags are chosen
   std::string vbText;   // vb-prefixed constants
   std::string apiText;  // MB_-prefixed constants
 };

@@ -22,6 +22,12 @@ inline constexpr int Information = 64;
 inline constexpr int DefaultButton2 = 256;
 inline constexpr int DefaultButton3 = 512;
 inline constexpr int SystemModal = 4096;
+// Beyond the designer's toggles (ExtraFlags.h).
+inline constexpr int DefaultButton4 = 768;
+inline constexpr int HelpButton = 16384;
+inline constexpr int SetForeground = 65536;
+inline constexpr int RightAligned = 524288;
+inline constexpr int RtlReading = 1048576;
 }  // namespace MsgStyle
 
 // Windows message-box answers.

@@ -185,6 +185,7 @@ void TemplateCommands::NewDesign() {
   design_.SetDefault2Pressed(false);
   design_.SetDefault3Pressed(false);
   design_.SetModalPressed(false);
+  design_.SetExtraFlags(0);
   host_.FocusTemplateList();
   design_.SetMessageText("");
   design_.SetCaptionText("");

@@ -18,6 +18,8 @@ struct TemplateRecord {
   std::int16_t defaultIndex = 0;  // 0 first, 1 second, 2 third button
   std::int16_t systemModal = 0;   // any non-zero value counts as modal
   std::int16_t iconIndex = 4;     // 0 Critical .. 3 Information, 4 none
+  // Not part of the entry: kept in its own section (TemplateExtraFlags.h).
+  std::int32_t extraFlags = 0;
 
   bool operator==(const TemplateRecord&) const = default;
 };

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/ExtraFlags.h"
 #include "model/IniFile.h"
+#include "model/TemplateExtraFlags.h"
 
 namespace alertwell {
 
@@ -51,6 +53,7 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
     if (entry.empty()) throw TemplateFormatError(key + " is missing.");
     parsed.push_back(ParseTemplateEntry(entry, key));
   }
+  ReadTemplateExtraFlags(ini, parsed);
   return parsed;
 }
 
@@ -73,6 +76,7 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
     ++written;
   }
   ini.WriteString(kTemplatesSection, kCountKey, std::to_string(written));
+  WriteTemplateExtraFlags(ini, records);
 }
 
 std::optional<int> TemplateStore::FindTemplate(const std::string& name) const {
@@ -99,6 +103,7 @@ void TemplateStore::StoreDesign(int index) {
   record.buttonSet = static_cast<std::int16_t>(design_.ButtonSetIndex());
   record.systemModal = design_.ModalPressed() ? 1 : 0;
   record.defaultIndex = design_.Default2Pressed() ? 1 : design_.Default3Pressed() ? 2 : 0;
+  record.extraFlags = KnownExtraFlags(design_.ExtraFlags());
   record.iconIndex = kNoIcon;
   for (int element = 0; element < kIconElements; ++element) {
     if (design_.IconPressed(element)) {
@@ -160,6 +165,7 @@ void TemplateStore::SelectTemplate() {
     design_.SetDefault2Pressed(false);
     design_.SetDefault3Pressed(false);
   }
+  design_.SetExtraFlags(KnownExtraFlags(r.extraFlags));
 }
 
 void TemplateStore::ResetToUntitled() {
@@ -192,7 +198,8 @@ bool TemplateStore::IsChanged() const {
     return true;
   }
 
-  return (r.systemModal == 0) == design_.ModalPressed();
+  if ((r.systemModal == 0) == design_.ModalPressed()) return true;
+  return KnownExtraFlags(r.extraFlags) != KnownExtraFlags(design_.ExtraFlags());
 }
 
 std::string TemplateStore::TypedName() const { return TrimBlanks(list_.EditText()); }
@@ -213,6 +220,7 @@ MessageBoxDesign CurrentDesign(const DesignControls& design) {
   d.buttonSet = design.ButtonSetIndex();
   d.defaultButton = design.Default3Pressed() ? 3 : design.Default2Pressed() ? 2 : 1;
   d.systemModal = design.ModalPressed();
+  d.extraFlags = KnownExtraFlags(design.ExtraFlags());
   return d;
 }
 

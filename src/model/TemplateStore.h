@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class DesignControls {
   virtual void SetDefault3Pressed(bool pressed) = 0;
   virtual bool ModalPressed() const = 0;
   virtual void SetModalPressed(bool pressed) = 0;
+  // The chosen ExtraFlags values; a window without those controls has none.
+  virtual std::int32_t ExtraFlags() const { return 0; }
+  virtual void SetExtraFlags(std::int32_t /*flags*/) {}
 };
 
 // The sorted template list with its edit field. Entries carry a slot index.

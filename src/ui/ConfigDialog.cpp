@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -298,6 +299,15 @@ void ConfigDialog::buildControls() {
                         QStringLiteral("&Constants in response SELECT CASE block"),
                         P(690, 2520, 4230, 270));
   connect(chkUseConst_, &QCheckBox::toggled, this, &ConfigDialog::applyUseConstRule);
+  auto* lblRespStyle = label(consts, "lblRespStyle", QStringLiteral("&Answer block:"),
+                             P(690, 2955, 1185, 225));
+  cmbRespStyle_ = new QComboBox(consts);
+  cmbRespStyle_->setObjectName(QStringLiteral("cmbRespStyle"));
+  cmbRespStyle_->addItems({QStringLiteral("Select Case ... End Select"),
+                           QStringLiteral("If ... ElseIf ... End If")});
+  cmbRespStyle_->setAccessibleName(QStringLiteral("Answer block"));
+  lblRespStyle->setBuddy(cmbRespStyle_);
+  place(cmbRespStyle_, P(1935, 2910, 2985, 315));
 
   // About.
   auto* product = label(about, "lblProduct", QStringLiteral("Alertwell"),
@@ -354,7 +364,7 @@ void ConfigDialog::setFocusOrder() {
                       chkShowPaste_, butHeaderEditor_, txtTabsWidth_, txtBaseTabs_,
                       chkUseVar_,    txtVarCapt_,    txtVarMsg_,      txtVarResp_,
                       txtVarNL_,     chkUseConst_,   optVB3Const_,    optVB4Const_,
-                      chkRespConst_, butHelp_,       tabs_};
+                      chkRespConst_, cmbRespStyle_,  butHelp_,       tabs_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
@@ -403,6 +413,8 @@ void ConfigDialog::load() {
   RunStep([&] {
     chkRespConst_->setChecked(s.RespConst != 0 && s.RespIfBlock != 0);
     chkRespConst_->setEnabled(s.RespIfBlock != 0);
+    cmbRespStyle_->setCurrentIndex(s.RespStyle == ResponseStyle::IfElseIf ? 1 : 0);
+    cmbRespStyle_->setEnabled(s.RespIfBlock != 0);
   });
   RunStep([&] {
     txtLastCommand_->setText(QString::fromStdString(s.LastCommand));
@@ -438,6 +450,7 @@ void ConfigDialog::applyShowPasteRule() {
 }
 
 void ConfigDialog::applyRespIfBlockRule() {
+  cmbRespStyle_->setEnabled(chkRespIfBlock_->isChecked());
   if (chkRespIfBlock_->isChecked()) {
     chkRespConst_->setEnabled(true);
     chkRespConst_->setChecked(ctx_.settings.RespConst != 0);
@@ -561,6 +574,11 @@ void ConfigDialog::accept() {
     s.SoundOnCopy = flag(chkSoundOnCopy_);
     s.MinOnCopy = flag(chkMinOnCopy_);
     s.DirectPaste = flag(chkShowPaste_);
+    // Kept while the block is off, as the constants choice is.
+    if (cmbRespStyle_->isEnabled()) {
+      s.RespStyle = cmbRespStyle_->currentIndex() == 1 ? ResponseStyle::IfElseIf
+                                                       : ResponseStyle::SelectCase;
+    }
   });
   RunStep([&] {
     if (optVB3Const_->isChecked()) s.Platform = 1;

@@ -6,6 +6,7 @@
 #include "ui/HelpLauncher.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -94,6 +95,7 @@ class ConfigDialog : public QDialog {
   QRadioButton* optVB3Const_ = nullptr;
   QRadioButton* optVB4Const_ = nullptr;
   QCheckBox* chkRespConst_ = nullptr;
+  QComboBox* cmbRespStyle_ = nullptr;  // the answer block's form
   // About
   QLabel* lblAboutText_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include "delivery/DeliveryCommands.h"
+#include "model/ExtraFlags.h"
 #include "model/IniFile.h"
 #include "model/MessageBoxDesign.h"
 #include "model/MessageService.h"
@@ -31,6 +33,8 @@
 #include "ui/ConfigDialog.h"
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
+#include "ui/ExtraFlagsChooser.h"
+#include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
 #include "ui/TemplateListOrder.h"
@@ -351,6 +355,35 @@ void MainWindow::buildControls() {
   for (QPushButton* b : {butTest_, butCopy_, butNew_, butDelete_, butSave_, butSaveAs_}) {
     b->setAutoDefault(false);
   }
+  buildExtraControls();
+}
+
+void MainWindow::buildExtraControls() {
+  extraFlags_ = new ExtraFlagsChooser(this);
+  extraFlags_->setObjectName(QStringLiteral("butExtraFlags"));
+  extraFlags_->setGeometry(TwipsRect(2745, 1875, 780, 240));
+  promptWarning_ = new PromptLimitWarning(this);
+  promptWarning_->setGeometry(TwipsRect(975, 1890, 1755, 210));
+
+  // The same menu wherever the design is chosen, in either layout.
+  for (QWidget* w : std::initializer_list<QWidget*>{butTest_, cmbButtons_}) {
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
+      extraFlags_->flagsMenu()->popup(w->mapToGlobal(at));
+    });
+  }
+  // One default button at a time: the fourth and the two toggles.
+  connect(extraFlags_, &ExtraFlagsChooser::fourthDefaultChosen, this, [this] {
+    butDefault2_->setPressed(false);
+    butDefault3_->setPressed(false);
+  });
+  for (PictureButton* b : {butDefault2_, butDefault3_}) {
+    connect(b, &PictureButton::clicked, this, [this](int value) {
+      if (value != 0) extraFlags_->setFlags(extraFlags_->flags() & ~kDefaultButton4);
+    });
+  }
+  connect(txtMessage_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { promptWarning_->check(S(text)); });
 }
 
 void MainWindow::setFocusOrder() {
@@ -361,6 +394,7 @@ void MainWindow::setFocusOrder() {
                       butDefault2_, butIcon_[3],  butIcon_[2],  butIcon_[1], butIcon_[0],
                       butHeader_,   butRemAdd_,   butConfig_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  setTabOrder(butConfig_, extraFlags_);  // after the designed order
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -804,6 +838,8 @@ void MainWindow::SetDefault2Pressed(bool pressed) { butDefault2_->setPressed(pre
 void MainWindow::SetDefault3Pressed(bool pressed) { butDefault3_->setPressed(pressed); }
 bool MainWindow::ModalPressed() const { return butModal_->isPressed(); }
 void MainWindow::SetModalPressed(bool pressed) { butModal_->setPressed(pressed); }
+std::int32_t MainWindow::ExtraFlags() const { return extraFlags_->flags(); }
+void MainWindow::SetExtraFlags(std::int32_t flags) { extraFlags_->setFlags(flags); }
 
 // ---- TemplateList ----
 

@@ -29,6 +29,8 @@ struct AppContext;
 class DeliveryCommands;
 class DeliveryHost;
 class PictureButton;
+class ExtraFlagsChooser;
+class PromptLimitWarning;
 
 // frmMain: the design controls, the template list and commands, Test and
 // Copy, and the row of picture buttons. Loading it starts the program,
@@ -80,6 +82,8 @@ class MainWindow : public QWidget,
   void SetDefault3Pressed(bool pressed) override;
   bool ModalPressed() const override;
   void SetModalPressed(bool pressed) override;
+  std::int32_t ExtraFlags() const override;
+  void SetExtraFlags(std::int32_t flags) override;
 
   // TemplateList
   std::string EditText() const override;
@@ -109,6 +113,9 @@ class MainWindow : public QWidget,
 
  private:
   void buildControls();
+  // The flags menu and the prompt-limit warning, kept apart from the
+  // window's original controls.
+  void buildExtraControls();
   void setFocusOrder();
   void connectHandlers();
   void makeDeliveryCommands();
@@ -190,6 +197,8 @@ class MainWindow : public QWidget,
   QPushButton* butDelete_ = nullptr;
   QPushButton* butSave_ = nullptr;
   QPushButton* butSaveAs_ = nullptr;
+  ExtraFlagsChooser* extraFlags_ = nullptr;
+  PromptLimitWarning* promptWarning_ = nullptr;
 };
 
 // The client heights of the two layouts, in twips.

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -102,23 +103,45 @@ int QtMessageService::Show(const std::string& text, int style, const std::string
   const std::vector<BoxButton> buttons = ButtonsOf(style & 0x0F);
   std::vector<std::pair<QAbstractButton*, int>> answers;
   for (const BoxButton& b : buttons) answers.emplace_back(box.addButton(b.button), b.answer);
+  // Help comes after the set's buttons and, as on Windows, does not close
+  // the box (the owner would be asked for help; the test box has none).
+  if (style & MsgStyle::HelpButton) {
+    QAbstractButton* help = box.addButton(QMessageBox::Help);
+    QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+    answers.emplace_back(help, 0);
+  }
 
-  // The default button: 256 the second, 512 the third; a box with fewer
-  // buttons falls back to the first, as Windows does.
+  // The default button: 256 the second, 512 the third, 768 the fourth; a
+  // box with fewer buttons falls back to the first, as Windows does.
   std::size_t defaultIndex = 0;
-  if ((style & 0x300) == MsgStyle::DefaultButton3) defaultIndex = 2;
+  if ((style & 0x300) == MsgStyle::DefaultButton4) defaultIndex = 3;
+  else if ((style & 0x300) == MsgStyle::DefaultButton3) defaultIndex = 2;
   else if ((style & 0x300) == MsgStyle::DefaultButton2) defaultIndex = 1;
   if (defaultIndex >= answers.size()) defaultIndex = 0;
   if (auto* push = qobject_cast<QPushButton*>(answers[defaultIndex].first)) box.setDefaultButton(push);
 
   // Escape answers Cancel where there is one, OK on a box with OK alone.
   for (const auto& [button, answer] : answers) {
-    if (answer == IdCancel || (answers.size() == 1 && answer == IdOk)) box.setEscapeButton(button);
+    if (answer == IdCancel || (buttons.size() == 1 && answer == IdOk)) box.setEscapeButton(button);
   }
 
   if (style & MsgStyle::SystemModal) {
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
+
+  if (style & MsgStyle::RtlReading) box.setLayoutDirection(Qt::RightToLeft);
+  if (style & MsgStyle::RightAligned) {
+    // Right-aligned text; with right-to-left reading Qt's own mirror would
+    // put it to the left, as Windows does.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  if (style & MsgStyle::SetForeground) {
+    box.show();
+    box.raise();
+    box.activateWindow();
   }
 
   box.exec();

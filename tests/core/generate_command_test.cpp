@@ -83,6 +83,21 @@ TEST_F(GenerateCommandTest, PrintsTheCodeWithTheFilesOptions) {
   EXPECT_EQ(ReadIni(), kIni);  // never writes
 }
 
+TEST_F(GenerateCommandTest, AnswerStyleAndTemplateFlagsFromTheFile) {
+  WriteIni("[Settings 32]\r\nRespStyle=1\r\nLastCommand=DoEvents\r\n"
+           "[Templates]\r\nTemplateCount=1\r\nTemplate000=Quit||Really quit?|1|4|0|0\r\n"
+           "[Template Flags]\r\nFlags000=quit|16384\r\n");
+  EXPECT_EQ(Run("Quit"), 0);
+  EXPECT_EQ(out_.str(),
+            "\tDoEvents\r\n"
+            "\tResp% = msgbox(\"Really quit?\", vbQuestion + vbYesNo + vbMsgBoxHelpButton)\r\n"
+            "\tIf Resp% = vbYes Then\r\n"
+            "\t\t' your code for YES button\r\n"
+            "\tElseIf Resp% = vbNo Then\r\n"
+            "\t\t' your code for NO button\r\n"
+            "\tEnd If\r\n");
+}
+
 TEST_F(GenerateCommandTest, UnknownNameOrMissingFile) {
   WriteIni(kIni);
   for (const char* name : {"Nope", "", "   "}) {

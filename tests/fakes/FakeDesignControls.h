@@ -46,6 +46,8 @@ class FakeDesignControls : public DesignControls {
   }
   bool ModalPressed() const override { return modal; }
   void SetModalPressed(bool pressed) override { modal = pressed; }
+  std::int32_t ExtraFlags() const override { return extraFlags; }
+  void SetExtraFlags(std::int32_t flags) override { extraFlags = flags; }
 
   std::string message;
   std::string caption;
@@ -55,6 +57,7 @@ class FakeDesignControls : public DesignControls {
   bool default2 = false;
   bool default3 = false;
   bool modal = false;
+  std::int32_t extraFlags = 0;
 };
 
 }  // namespace alertwell::testing

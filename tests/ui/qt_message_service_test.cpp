@@ -2,6 +2,7 @@
 // pressed button back into the Windows answer. Each box is inspected and
 // answered from the event loop, so no test waits for a person.
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -145,6 +146,45 @@ class QtMessageServiceTest : public QObject {
     const int got = ShowAndAnswer("x", style, "t", seen,
                                   [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
     QCOMPARE(got, answer);
+  }
+
+  // The flags beyond the designer's toggles, as far as Qt's box shows them.
+  void helpButtonStaysOpenAndCanBeTheFourthDefault() {
+    Seen seen;
+    bool openAfterHelp = false;
+    // Help stands fourth after three buttons; with fewer the first is the default.
+    const int got = ShowAndAnswer("x", 3 + 768 + 16384, "t", seen, [&](QMessageBox* box) {
+      box->button(QMessageBox::Help)->click();  // Windows asks the owner for help; the box stays
+      openAfterHelp = box->isVisible();
+      box->button(QMessageBox::No)->click();
+    });
+    QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Help);
+    QCOMPARE(seen.defaultButton, QMessageBox::Help);
+    QVERIFY(openAfterHelp);
+    QCOMPARE(got, 7);
+    ShowAndAnswer("x", 4 + 768 + 16384, "t", seen, Press(QMessageBox::Yes));
+    QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+    // OK alone with Help: Escape still answers OK.
+    QCOMPARE(ShowAndAnswer("x", 16384, "t", seen,
+                           [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
+             1);
+  }
+
+  void rightAlignedAndRightToLeftText() {
+    Seen seen;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    Qt::Alignment alignment;
+    auto look = [&](QMessageBox* box) {
+      direction = box->layoutDirection();
+      alignment = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->alignment();
+      box->button(QMessageBox::Ok)->click();
+    };
+    ShowAndAnswer("x", 524288, "t", seen, look);
+    QCOMPARE(direction, Qt::LeftToRight);
+    QVERIFY(alignment & Qt::AlignRight);
+    ShowAndAnswer("x", 1048576, "t", seen, look);
+    QCOMPARE(direction, Qt::RightToLeft);
+    QVERIFY(!(alignment & Qt::AlignRight));
   }
 };
 

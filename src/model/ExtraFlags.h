@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "model/ButtonFlagTable.h"
+
+namespace alertwell {
+
+// The flags beyond the designer's own toggles, as the Flags menu offers them;
+// their spellings are those of kFlagSpellings.
+struct ExtraFlag {
+  std::int32_t value;
+  const char* label;  // the menu text
+};
+
+inline constexpr std::int32_t kDefaultButton4 = 768;
+inline constexpr std::array<ExtraFlag, 5> kExtraFlags = {{
+    {kDefaultButton4, "&Fourth button is the default"},
+    {16384, "&Help button"},
+    {65536, "Bring to &foreground"},
+    {524288, "&Right-aligned text"},
+    {1048576, "Right-to-&left reading"},
+}};
+inline constexpr std::int32_t kAllExtraFlags = 768 | 16384 | 65536 | 524288 | 1048576;
+
+// The known extra flags of `value`; other bits are dropped.
+inline constexpr std::int32_t KnownExtraFlags(std::int64_t value) {
+  return static_cast<std::int32_t>(value & kAllExtraFlags);
+}
+
+// VB refuses a prompt longer than this many characters.
+inline constexpr std::size_t kPromptLimit = 1024;
+// Characters of the prompt a message becomes: each line break counts as
+// CR LF, each UTF-8 sequence as one character.
+std::size_t PromptLength(std::string_view message);
+
+}  // namespace alertwell

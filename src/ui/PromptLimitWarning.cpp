@@ -1,0 +1,30 @@
+#include "ui/PromptLimitWarning.h"
+
+#include "model/ExtraFlags.h"
+
+namespace alertwell {
+
+PromptLimitWarning::PromptLimitWarning(QWidget* parent) : QLabel(parent) {
+  setObjectName(QStringLiteral("lblPromptLimit"));
+  setText(QStringLiteral("Over %L1 chars").arg(kPromptLimit));
+  setStyleSheet(QStringLiteral("color: #b00000;"));
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  hide();
+}
+
+void PromptLimitWarning::check(const std::string& message) {
+  const std::size_t length = PromptLength(message);
+  const bool over = length > kPromptLimit;
+  if (over) {
+    const QString why = QStringLiteral(
+                            "The message is %L1 characters long with its line breaks; VB "
+                            "refuses a prompt longer than %L2 characters.")
+                            .arg(length)
+                            .arg(kPromptLimit);
+    setToolTip(why);
+    setAccessibleName(why);
+  }
+  setVisible(over);
+}
+
+}  // namespace alertwell
