@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <limits>
 #include <utility>
 
+#include "codegen/CodeGenerator.h"
 #include "delivery/DeliveryCommands.h"
 #include "model/IniFile.h"
 #include "model/MessageBoxDesign.h"
@@ -28,6 +30,7 @@
 #include "model/StoredSettings.h"
 #include "platform/PlatformServices.h"
 #include "ui/AppContext.h"
+#include "ui/CodePane.h"
 #include "ui/ConfigDialog.h"
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
@@ -220,10 +223,11 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
   setFont(font);
 
   buildControls();
+  buildCodePane();
   setFocusOrder();
   connectHandlers();
   makeDeliveryCommands();
-  setFixedSize(Px(kClientWidth), Px(kFullClientHeight));
+  ApplyWindowSize();
 
   ctx_.playCopySound = [this] { PlayCopySound(); };
   ctx_.setMainWindowTopmost = [this](bool on) { SetTopmost(on); };
@@ -352,13 +356,62 @@ void MainWindow::buildControls() {
   }
 }
 
+void MainWindow::buildCodePane() {
+  codePane_ = new CodePane(this);
+  codePane_->hide();
+  actCode_ = new QAction(QStringLiteral("Show &code"), this);
+  actCode_->setObjectName(QStringLiteral("actCode"));
+  actCode_->setCheckable(true);
+  actCode_->setShortcut(QKeySequence(Qt::Key_F6));
+  actCode_->setShortcutContext(Qt::WindowShortcut);
+  addAction(actCode_);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  codePane_->setExtraAction(actCode_);
+  connect(actCode_, &QAction::toggled, this, [this](bool on) { ShowCodePane(on); });
+
+  auto refresh = [this] { RefreshCode(); };
+  connect(txtMessage_, &QLineEdit::textChanged, this, refresh);
+  connect(txtCaption_, &QLineEdit::textChanged, this, refresh);
+  connect(cmbButtons_, &QComboBox::currentIndexChanged, this, refresh);
+  for (PictureButton* b : {butIcon_[0], butIcon_[1], butIcon_[2], butIcon_[3], butDefault2_,
+                           butDefault3_, butModal_}) {
+    connect(b, &PictureButton::clicked, this, refresh);
+  }
+  // Connected after the Copy handler: a paste has measured the indent anew.
+  connect(butCopy_, &QPushButton::clicked, this, refresh);
+}
+
+void MainWindow::ShowCodePane(bool shown) {
+  if (shown == codeShown_) return;
+  codeShown_ = shown;
+  {
+    const QSignalBlocker block(actCode_);
+    actCode_->setChecked(shown);
+  }
+  ApplyWindowSize();
+  RefreshCode();
+  codePane_->setVisible(shown);
+}
+
+void MainWindow::ApplyWindowSize() {
+  const int height = butTemplate_->isPressed() ? kFullClientHeight : kCompactClientHeight;
+  const int width = codeShown_ ? ClientWidthWithCodePane(kClientWidth) : kClientWidth;
+  setFixedSize(Px(width), Px(height));
+  codePane_->setGeometry(CodePaneRect(height));
+}
+
+void MainWindow::RefreshCode() {
+  if (!codeShown_) return;
+  codePane_->ShowCode(GenerateCode(CurrentDesign(*this), ctx_.settings), ctx_.settings.TabsWidth);
+}
+
 void MainWindow::setFocusOrder() {
   // The designed order (labels take no focus).
   QWidget* order[] = {cmbTemplate_, txtCaption_,  txtMessage_,  cmbButtons_, butNew_,
                       butCopy_,     butTest_,     butSave_,     butDelete_,  butSaveAs_,
                       butRemRem_,   butTemplate_, butOnTop_,    butModal_,   butDefault3_,
                       butDefault2_, butIcon_[3],  butIcon_[2],  butIcon_[1], butIcon_[0],
-                      butHeader_,   butRemAdd_,   butConfig_};
+                      butHeader_,   butRemAdd_,   butConfig_,   codePane_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -474,6 +527,8 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
     if (placement.BigLayout == 0) butTemplate_->setValue(0);
   } catch (...) {
   }
+  ShowCodePane(placement.CodePane);
+  RefreshCode();
   show();
   try {
     if (placement.AlwaysOnTop != 0) butOnTop_->setValue(1);
@@ -616,6 +671,10 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
       ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
       ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
+      // A file whose pane was never shown stays as the original program writes it.
+      if (codeShown_ || !ini.ReadView(kSettingsSection, kCodePaneKey).empty()) {
+        ini.WriteString(kSettingsSection, kCodePaneKey, codeShown_ ? "1" : "0");
+      }
     }
     store_.SaveTemplates(ini);
     return ini.Commit(&description);
@@ -689,7 +748,7 @@ bool MainWindow::isFullLayout() const { return butTemplate_->isPressed(); }
 
 void MainWindow::SwitchLayout() {
   const bool full = butTemplate_->isPressed();
-  setFixedSize(Px(kClientWidth), Px(full ? kFullClientHeight : kCompactClientHeight));
+  ApplyWindowSize();
   for (QWidget* w : std::initializer_list<QWidget*>{lblMessage_, butDelete_, butSave_, butNew_,
                                                     butSaveAs_, txtCaption_, txtMessage_}) {
     w->setEnabled(full);
@@ -702,8 +761,11 @@ void MainWindow::OpenConfiguration(int value) {
   if (value == 0) return;
   butConfig_->setValue(0);
   butTest_->setFocus();
-  ConfigDialog dialog(ctx_, this);
-  CenterForm(&dialog, true, true);
+  {
+    ConfigDialog dialog(ctx_, this);
+    CenterForm(&dialog, true, true);
+  }
+  RefreshCode();
 }
 
 void MainWindow::InsertLineBreakMarker() {
