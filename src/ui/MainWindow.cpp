@@ -29,6 +29,7 @@
 #include "model/Paths.h"
 #include "model/StoredSettings.h"
 #include "platform/PlatformServices.h"
+#include "ui/AccessibleRoles.h"
 #include "ui/AppContext.h"
 #include "ui/CodePane.h"
 #include "ui/ConfigDialog.h"
@@ -211,6 +212,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
       commands_(store_, *this, *this, *ctx.messages, *this, ctx.settings),
       deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
       collator_(TemplateListCollator(QLocale())) {
+  InstallAccessibleRoles();
   setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -304,6 +306,7 @@ void MainWindow::buildControls() {
   }
   butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small,
                        "Configuration");
+  for (PictureButton* b : {butHeader_, butRemAdd_, butRemRem_, butConfig_}) b->setActsAsPushButton(true);
 
   cmbTemplate_ = new QComboBox(this);
   place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);
@@ -315,6 +318,7 @@ void MainWindow::buildControls() {
   cmbTemplate_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmbTemplate_->setMaxVisibleItems(16);
   cmbTemplate_->setAccessibleName(QStringLiteral("Template"));
+  cmbTemplate_->lineEdit()->setAccessibleName(QStringLiteral("Template name"));
   // Typing a name selects nothing: the list's own habit of picking the
   // entry that matches the typed text (when the field loses the focus or
   // on Enter) would load that template over the design being named.
