@@ -1,24 +1,28 @@
 #include "ui/CodeHighlighter.h"
 
-#include <QSet>
 
 namespace alertwell {
 namespace {
 
 // The words a reader of this code meets; others stay plain.
 bool IsKeyword(QStringView word) {
-  static const QSet<QString> kWords = [] {
-    QSet<QString> words;
-    for (const char* w : {"and",  "as",     "beep",  "call",   "case",  "const", "dim",
-                          "do",   "else",   "elseif", "end",   "exit",  "false", "for",
-                          "function", "if", "is",    "loop",   "msgbox", "new",  "next",
-                          "not",  "nothing", "or",   "private", "public", "select", "set",
-                          "static", "sub",  "then",  "to",     "true",  "while", "with"}) {
-      words.insert(QString::fromLatin1(w));
-    }
-    return words;
-  }();
-  return kWords.contains(word.toString().toLower());
+  static constexpr QLatin1StringView kWords[] = {
+      QLatin1StringView("and"),     QLatin1StringView("as"),     QLatin1StringView("beep"),
+      QLatin1StringView("call"),    QLatin1StringView("case"),   QLatin1StringView("const"),
+      QLatin1StringView("dim"),     QLatin1StringView("do"),     QLatin1StringView("else"),
+      QLatin1StringView("elseif"),  QLatin1StringView("end"),    QLatin1StringView("exit"),
+      QLatin1StringView("false"),   QLatin1StringView("for"),    QLatin1StringView("function"),
+      QLatin1StringView("if"),      QLatin1StringView("is"),     QLatin1StringView("loop"),
+      QLatin1StringView("msgbox"),  QLatin1StringView("new"),    QLatin1StringView("next"),
+      QLatin1StringView("not"),     QLatin1StringView("nothing"), QLatin1StringView("or"),
+      QLatin1StringView("private"), QLatin1StringView("public"), QLatin1StringView("select"),
+      QLatin1StringView("set"),     QLatin1StringView("static"), QLatin1StringView("sub"),
+      QLatin1StringView("then"),    QLatin1StringView("to"),     QLatin1StringView("true"),
+      QLatin1StringView("while"),   QLatin1StringView("with")};
+  for (QLatin1StringView w : kWords) {
+    if (w.size() == word.size() && word.compare(w, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
 }
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }

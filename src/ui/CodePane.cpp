@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <algorithm>
 
@@ -38,12 +40,31 @@ void CodePane::ShowCode(const std::string& code, int tabsWidth) {
   code_ = code;
   QString text = QString::fromStdString(code);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  // A new text scrolls back to the start; the reader keeps his place.
-  const int vertical = verticalScrollBar()->value();
-  const int horizontal = horizontalScrollBar()->value();
-  setPlainText(text);
-  verticalScrollBar()->setValue(vertical);
-  horizontalScrollBar()->setValue(horizontal);
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  QTextDocument* doc = document();
+  if (lines.size() != doc->blockCount()) {
+    // A new text scrolls back to the start; the reader keeps his place.
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    setPlainText(text);
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+    return;
+  }
+  // A key press changes a line or two: only those are laid out and
+  // coloured again, and the selection stays where it is elsewhere.
+  QTextCursor edit(doc);
+  edit.beginEditBlock();
+  QTextBlock block = doc->firstBlock();
+  for (const QString& line : lines) {
+    if (block.text() != line) {
+      QTextCursor cursor(block);
+      cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+      cursor.insertText(line);
+    }
+    block = block.next();
+  }
+  edit.endEditBlock();
 }
 
 QMimeData* CodePane::createMimeDataFromSelection() const {

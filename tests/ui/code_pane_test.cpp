@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "MainWindowHarness.h"
 #include "codegen/CodeGenerator.h"
 #include "model/TemplateStore.h"
+#include "ui/CodeHighlighter.h"
 #include "ui/CodePane.h"
 #include "ui/Twips.h"
 
@@ -102,6 +105,46 @@ class CodePaneTest : public QObject {
     // Tabs are drawn at the IDE's tab width.
     QCOMPARE(pane->tabStopDistance(),
              h.ctx.settings.TabsWidth * pane->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+  }
+
+  // Each marked run of the line is coloured as the kind its letter names
+  // (k keyword, s string, c comment, n number); blanks in the mask are plain.
+  void highlighterColoursEachKind_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("mask");
+    QTest::newRow("call") << "r = MsgBox(\"it''s \"\"x\"\" 5\", 291)"
+                          << "    kkkkkk sssssssssssssss  nnn ";
+    QTest::newRow("numbered case") << "Case 6 'Yes" << "kkkk n cccc";
+    QTest::newRow("names keep their digits") << "vbDefaultButton2 + &H20" << "                   nnnn";
+    QTest::newRow("rem") << "Rem a \"note\"" << "cccccccccccc";
+    QTest::newRow("unclosed literal") << "x = \"open" << "    sssss";
+  }
+  void highlighterColoursEachKind() {
+    QFETCH(QString, line);
+    QFETCH(QString, mask);
+    QTextDocument doc;
+    alertwell::CodeHighlighter highlighter(&doc);
+    doc.setPlainText(line);
+    highlighter.rehighlight();
+    QTextCharFormat kinds[4];
+    const QString letters = QStringLiteral("kscn");
+    const QString samples[] = {"Select", "\"a\"", "' c", "12"};
+    for (int i = 0; i < 4; ++i) {
+      QTextDocument sample;
+      alertwell::CodeHighlighter sampleHighlighter(&sample);
+      sample.setPlainText(samples[i]);
+      sampleHighlighter.rehighlight();
+      kinds[i] = sample.firstBlock().layout()->formats().value(0).format;
+    }
+    QString seen(line.size(), QLatin1Char(' '));
+    for (const QTextLayout::FormatRange& range : doc.firstBlock().layout()->formats()) {
+      for (int i = 0; i < 4; ++i) {
+        if (range.format.foreground() == kinds[i].foreground()) {
+          for (int at = range.start; at < range.start + range.length; ++at) seen[at] = letters[i];
+        }
+      }
+    }
+    QCOMPARE(seen, mask);
   }
 
   void paneFollowsEveryControlAndTheConfiguration() {
