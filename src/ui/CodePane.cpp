@@ -22,6 +22,10 @@ CodePane::CodePane(QWidget* parent) : QPlainTextEdit(parent), highlighter_(new C
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setLineWrapMode(QPlainTextEdit::NoWrap);
+  // As the header editor's text area: bars always there, so that a bar
+  // that comes with the other never goes missing and the text never jumps.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
   setUndoRedoEnabled(false);
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -393,8 +393,8 @@ void MainWindow::ShowCodePane(bool shown) {
     actCode_->setChecked(shown);
   }
   ApplyWindowSize();
-  RefreshCode();
   codePane_->setVisible(shown);
+  RefreshCode();
 }
 
 void MainWindow::ApplyWindowSize() {

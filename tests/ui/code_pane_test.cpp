@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -218,6 +219,13 @@ class CodePaneTest : public QObject {
         if (w != pane && w->isVisible()) QVERIFY2(w->geometry().right() < pane->x(), qPrintable(w->objectName()));
       }
     }
+    // Code wider and taller than the pane scrolls.
+    h.window->SetMessageText(std::string(200, 'w'));
+    h.window->SetCaptionText("t");
+    h.combo("cmbButtons")->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QVERIFY(pane->horizontalScrollBar()->isVisible());
+    QVERIFY(pane->verticalScrollBar()->isVisible());
     h.window->ShowCodePane(false);
     QCOMPARE(h.window->width(), specified.width());
     QVERIFY(!pane->isVisible());
