@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QSyntaxHighlighter>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,8 +43,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   MainWindowHarness h;
-  h.WriteIni("[Settings 32]\nUseVar=1\nAlwaysOnTop=0\n"
-             "LastCommand=Call LogTheMessageBoxBeforeItIsShown(\"a rather long extra statement\")\n");
+  h.WriteIni(
+      "[Settings 32]\nUseVar=1\nAlwaysOnTop=0\n"
+      "LastCommand=Call LogTheMessageBoxBeforeItIsShown(\"a rather long extra statement\")\n");
   if (!h.Start()) return 1;
   QLineEdit* message = h.text("txtMessage");
   QString text;
@@ -60,9 +60,6 @@ int main(int argc, char** argv) {
   message->end(false);
 
   const double hidden = KeyPress(message, nullptr);
-  if (qEnvironmentVariableIsSet("ALERTWELL_BENCH_NOHL")) {
-    for (auto* hl : h.window->findChildren<QSyntaxHighlighter*>()) hl->setDocument(nullptr);
-  }
   h.window->ShowCodePane(true);
   auto* pane = h.window->findChild<alertwell::CodePane*>(QStringLiteral("txtCode"));
   const double shown = KeyPress(message, nullptr);

@@ -13,8 +13,7 @@ namespace {
 
 class PictureButtonAccessible : public QAccessibleWidget {
  public:
-  explicit PictureButtonAccessible(PictureButton* button)
-      : QAccessibleWidget(button) {}
+  explicit PictureButtonAccessible(PictureButton* button) : QAccessibleWidget(button) {}
 
   // Asked each time: the interface may be made before the button is set up.
   QAccessible::Role role() const override {
@@ -56,7 +55,8 @@ class PictureButtonAccessible : public QAccessibleWidget {
 // A drop-down list named by its accessible name, valued by its text.
 class NamedComboBoxAccessible : public QAccessibleWidget {
  public:
-  explicit NamedComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+  explicit NamedComboBoxAccessible(QComboBox* box)
+      : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) {

@@ -1,23 +1,22 @@
 #include "ui/CodeHighlighter.h"
 
-
 namespace alertwell {
 namespace {
 
 // The words a reader of this code meets; others stay plain.
 bool IsKeyword(QStringView word) {
   static constexpr QLatin1StringView kWords[] = {
-      QLatin1StringView("and"),     QLatin1StringView("as"),     QLatin1StringView("beep"),
-      QLatin1StringView("call"),    QLatin1StringView("case"),   QLatin1StringView("const"),
-      QLatin1StringView("dim"),     QLatin1StringView("do"),     QLatin1StringView("else"),
-      QLatin1StringView("elseif"),  QLatin1StringView("end"),    QLatin1StringView("exit"),
-      QLatin1StringView("false"),   QLatin1StringView("for"),    QLatin1StringView("function"),
-      QLatin1StringView("if"),      QLatin1StringView("is"),     QLatin1StringView("loop"),
-      QLatin1StringView("msgbox"),  QLatin1StringView("new"),    QLatin1StringView("next"),
+      QLatin1StringView("and"),     QLatin1StringView("as"),      QLatin1StringView("beep"),
+      QLatin1StringView("call"),    QLatin1StringView("case"),    QLatin1StringView("const"),
+      QLatin1StringView("dim"),     QLatin1StringView("do"),      QLatin1StringView("else"),
+      QLatin1StringView("elseif"),  QLatin1StringView("end"),     QLatin1StringView("exit"),
+      QLatin1StringView("false"),   QLatin1StringView("for"),     QLatin1StringView("function"),
+      QLatin1StringView("if"),      QLatin1StringView("is"),      QLatin1StringView("loop"),
+      QLatin1StringView("msgbox"),  QLatin1StringView("new"),     QLatin1StringView("next"),
       QLatin1StringView("not"),     QLatin1StringView("nothing"), QLatin1StringView("or"),
-      QLatin1StringView("private"), QLatin1StringView("public"), QLatin1StringView("select"),
-      QLatin1StringView("set"),     QLatin1StringView("static"), QLatin1StringView("sub"),
-      QLatin1StringView("then"),    QLatin1StringView("to"),     QLatin1StringView("true"),
+      QLatin1StringView("private"), QLatin1StringView("public"),  QLatin1StringView("select"),
+      QLatin1StringView("set"),     QLatin1StringView("static"),  QLatin1StringView("sub"),
+      QLatin1StringView("then"),    QLatin1StringView("to"),      QLatin1StringView("true"),
       QLatin1StringView("while"),   QLatin1StringView("with")};
   for (QLatin1StringView w : kWords) {
     if (w.size() == word.size() && word.compare(w, Qt::CaseInsensitive) == 0) return true;
@@ -62,8 +61,9 @@ void CodeHighlighter::highlightBlock(const QString& text) {
     } else if (c == u'\'') {
       setFormat(static_cast<int>(i), static_cast<int>(n - i), comment_);
       return;
-    } else if (c.isDigit() || (c == u'&' && i + 1 < n && (text[i + 1] == u'H' || text[i + 1] == u'h') &&
-                               i + 2 < n && text[i + 2].isLetterOrNumber())) {
+    } else if (c.isDigit() ||
+               (c == u'&' && i + 1 < n && (text[i + 1] == u'H' || text[i + 1] == u'h') &&
+                i + 2 < n && text[i + 2].isLetterOrNumber())) {
       // A number stands alone: the digits of a name such as vbDefaultButton2
       // are part of the word and caught below.
       qsizetype end = i + (c == u'&' ? 2 : 1);

@@ -16,7 +16,8 @@
 
 namespace alertwell {
 
-CodePane::CodePane(QWidget* parent) : QPlainTextEdit(parent), highlighter_(new CodeHighlighter(document())) {
+CodePane::CodePane(QWidget* parent)
+    : QPlainTextEdit(parent), highlighter_(new CodeHighlighter(document())) {
   setObjectName(QStringLiteral("txtCode"));
   setAccessibleName(QStringLiteral("Generated code"));
   setReadOnly(true);

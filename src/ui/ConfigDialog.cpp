@@ -251,8 +251,10 @@ void ConfigDialog::buildControls() {
   txtWavName_ = edit(misc, "txtWavName", P(465, 915, 5145, 300));
   txtWavName_->setEnabled(false);
   txtWavName_->setAccessibleName(QStringLiteral("Sound file"));
-  auto* lblLastCommand = label(misc, "lblLastCommand", QStringLiteral("Add this line to the beginning of generated code:"),
-        P(480, 1335, 3570, 225));
+  auto* lblLastCommand =
+      label(misc, "lblLastCommand",
+            QStringLiteral("Add this line to the beginning of generated code:"),
+            P(480, 1335, 3570, 225));
   txtLastCommand_ = edit(misc, "txtLastCommand", P(465, 1575, 5145, 300));
   lblLastCommand->setBuddy(txtLastCommand_);
   chkMinOnCopy_ = check(misc, "chkMinOnCopy", QStringLiteral("&Minimize window after copy"),
@@ -266,10 +268,12 @@ void ConfigDialog::buildControls() {
                         P(2895, 2490, 2910, 270));
   butHeaderEditor_ = button(misc, "butHeaderEditor", QStringLiteral(" H&eader editor..."),
                             P(465, 2925, 1800, 345));
-  auto* lblTabsWidth = label(misc, "lblTabsWidth", QStringLiteral("TAB width:"), P(2880, 3000, 780, 195));
+  auto* lblTabsWidth =
+      label(misc, "lblTabsWidth", QStringLiteral("TAB width:"), P(2880, 3000, 780, 195));
   txtTabsWidth_ = edit(misc, "txtTabsWidth", P(3720, 2955, 315, 300));
   lblTabsWidth->setBuddy(txtTabsWidth_);
-  auto* lblBaseTabs = label(misc, "lblBaseTabs", QStringLiteral("Default indent:"), P(4215, 3000, 1035, 195));
+  auto* lblBaseTabs =
+      label(misc, "lblBaseTabs", QStringLiteral("Default indent:"), P(4215, 3000, 1035, 195));
   txtBaseTabs_ = edit(misc, "txtBaseTabs", P(5310, 2947, 315, 300));
   lblBaseTabs->setBuddy(txtBaseTabs_);
   connect(chkSoundOnCopy_, &QCheckBox::toggled, this, &ConfigDialog::applySoundRule);
@@ -288,9 +292,11 @@ void ConfigDialog::buildControls() {
   txtVarCapt_ = edit(frmVar_, "txtVarCapt", D(1620, 420, 3195, 285));
   auto* lblVarMsg = label(frmVar_, "lblVar1", QStringLiteral("Message:"), D(285, 975, 1020, 240));
   txtVarMsg_ = edit(frmVar_, "txtVarMsg", D(1620, 930, 3195, 285));
-  auto* lblVarResp = label(frmVar_, "lblVar2", QStringLiteral("Response:"), D(300, 1470, 1020, 240));
+  auto* lblVarResp =
+      label(frmVar_, "lblVar2", QStringLiteral("Response:"), D(300, 1470, 1020, 240));
   txtVarResp_ = edit(frmVar_, "txtVarResp", D(1620, 1440, 3195, 285));
-  auto* lblVarNL = label(vars, "lblVarNL", QStringLiteral("Variable for linefeed:"), P(825, 3015, 1905, 195));
+  auto* lblVarNL =
+      label(vars, "lblVarNL", QStringLiteral("Variable for linefeed:"), P(825, 3015, 1905, 195));
   txtVarNL_ = edit(vars, "txtVarNL", P(2850, 2970, 2490, 300));
   // Screen readers name each box by its label.
   lblVarCapt->setBuddy(txtVarCapt_);

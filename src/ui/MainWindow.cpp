@@ -306,7 +306,9 @@ void MainWindow::buildControls() {
   }
   butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small,
                        "Configuration");
-  for (PictureButton* b : {butHeader_, butRemAdd_, butRemRem_, butConfig_}) b->setActsAsPushButton(true);
+  for (PictureButton* b : {butHeader_, butRemAdd_, butRemRem_, butConfig_}) {
+    b->setActsAsPushButton(true);
+  }
 
   cmbTemplate_ = new QComboBox(this);
   place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);

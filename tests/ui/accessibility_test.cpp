@@ -22,8 +22,8 @@ namespace {
 QString Describe(QAccessibleInterface* node) {
   QObject* object = node->object();
   return QStringLiteral("%1 (%2, role %3)")
-      .arg(object ? object->objectName() : QString(), object ? object->metaObject()->className() : "",
-           QString::number(node->role()));
+      .arg(object ? object->objectName() : QString(),
+           object ? object->metaObject()->className() : "", QString::number(node->role()));
 }
 
 // Every node below `window` that takes the focus, or is a picture, and has no
@@ -108,7 +108,7 @@ class AccessibilityTest : public QObject {
     QVERIFY(h.Start());
     ConfigDialog dialog(h.ctx, h.window.get());
     HeaderEditor editor(h.ctx, h.window.get());
-    QWidget* top = window == "main" ? static_cast<QWidget*>(h.window.get())
+    QWidget* top = window == "main"     ? static_cast<QWidget*>(h.window.get())
                    : window == "config" ? static_cast<QWidget*>(&dialog)
                                         : static_cast<QWidget*>(&editor);
     QAccessibleInterface* node = Node(top, control.toLatin1().constData());
@@ -125,7 +125,8 @@ class AccessibilityTest : public QObject {
     auto* edit = QAccessible::queryAccessibleInterface(h.templates()->lineEdit());
     QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Template name"));
     // The list tells its name and, apart, what it holds.
-    QCOMPARE(Node(h.window.get(), "cmbTemplate")->text(QAccessible::Value), QStringLiteral("Untitled"));
+    QCOMPARE(Node(h.window.get(), "cmbTemplate")->text(QAccessible::Value),
+             QStringLiteral("Untitled"));
   }
 
   void windowsAndPictureButtonsHaveTheirRoles_data() {
@@ -161,7 +162,8 @@ class AccessibilityTest : public QObject {
       QCOMPARE(picture->isPressed(), !before);
       QCOMPARE(bool(node->state().checked), !before);
     } else {
-      QVERIFY(node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+      QVERIFY(node->actionInterface()->actionNames().contains(
+          QAccessibleActionInterface::pressAction()));
     }
   }
 
@@ -177,7 +179,8 @@ class AccessibilityTest : public QObject {
     QTest::newRow("Help, Ctrl+Tab") << "butHelp" << int(Qt::Key_Tab) << ctrl << 2;
     QTest::newRow("Cancel, Ctrl+Shift+Tab")
         << "butCancel" << int(Qt::Key_Backtab) << int(ctrl | Qt::ShiftModifier) << 0;
-    QTest::newRow("a field on the page, Ctrl+PgDn") << "txtVarNL" << int(Qt::Key_PageDown) << ctrl << 2;
+    QTest::newRow("a field on the page, Ctrl+PgDn")
+        << "txtVarNL" << int(Qt::Key_PageDown) << ctrl << 2;
     QTest::newRow("tab row, Ctrl+PgUp") << "TabDlg" << int(Qt::Key_PageUp) << ctrl << 0;
   }
   void configurationPagesTurnFromAnywhere() {
@@ -220,7 +223,8 @@ class AccessibilityTest : public QObject {
         }
       });
       poll.start(5);
-      QTest::keyClick(open.dialog.findChild<QWidget*>(QStringLiteral("butOK")), Qt::Key_E, Qt::AltModifier);
+      QTest::keyClick(open.dialog.findChild<QWidget*>(QStringLiteral("butOK")), Qt::Key_E,
+                      Qt::AltModifier);
       QTRY_VERIFY2(opened, qPrintable(tabs->tabText(page)));
     }
   }

@@ -8,10 +8,10 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "MainWindowHarness.h"
 #include "codegen/CodeGenerator.h"
@@ -26,7 +26,9 @@ using alertwell::testing::MainWindowHarness;
 
 namespace {
 
-CodePane* PaneOf(const MainWindowHarness& h) { return h.window->findChild<CodePane*>(QStringLiteral("txtCode")); }
+CodePane* PaneOf(const MainWindowHarness& h) {
+  return h.window->findChild<CodePane*>(QStringLiteral("txtCode"));
+}
 
 // What the user gets by selecting the whole pane and copying it.
 QString CopiedFromPane(CodePane* pane) {
@@ -55,22 +57,29 @@ class CodePaneTest : public QObject {
     QTest::addColumn<QString>("defaultButton");
     QTest::addColumn<bool>("modal");
     QTest::newRow("defaults, the worked example")
-        << QByteArray() << "Save changes?\nUnsaved changes will be lost." << "Save"
+        << QByteArray() << "Save changes?\nUnsaved changes will be lost."
+        << "Save"
         << "butIcon1" << 3 << "butDefault2" << false;
     QTest::newRow("variables, VB3 constants, no indent")
-        << QByteArray("UseVar=1\nPlatform=1\nBaseTabs=0\n") << "Say \"hi\"" << "A \"quoted\" title"
+        << QByteArray("UseVar=1\nPlatform=1\nBaseTabs=0\n") << "Say \"hi\""
+        << "A \"quoted\" title"
         << "butIcon0" << 2 << "butDefault3" << true;
     QTest::newRow("numbers, no block, no extra line, deep indent")
         << QByteArray("UseConst=0\nRespIfBlock=0\nLastCommand=\nBaseTabs=7\nTabsWidth=8\n")
-        << "\n\nx\n" << "" << "" << 4 << "" << false;
+        << "\n\nx\n"
+        << ""
+        << "" << 4 << "" << false;
     QTest::newRow("numbered answers, own names, empty linefeed")
-        << QByteArray("UseVar=1\nRespConst=0\nVarMsg=m\nVarCapt=c\nVarResp=r\nVarNL=vbCrLf\n")
-        << "" << "" << "butIcon3" << 1 << "butDefault2" << false;
+        << QByteArray("UseVar=1\nRespConst=0\nVarMsg=m\nVarCapt=c\nVarResp=r\nVarNL=vbCrLf\n") << ""
+        << ""
+        << "butIcon3" << 1 << "butDefault2" << false;
     QTest::newRow("third platform, blank design")
-        << QByteArray("Platform=3\nLastCommand=DoEvents\n") << "" << "   " << "" << 0 << "" << false;
+        << QByteArray("Platform=3\nLastCommand=DoEvents\n") << ""
+        << "   "
+        << "" << 0 << "" << false;
     QTest::newRow("the longest message")
-        << QByteArray("UseVar=1\n") << QString(255, QLatin1Char('w')) << QString(300, QLatin1Char('c'))
-        << "butIcon2" << 5 << "butDefault2" << true;
+        << QByteArray("UseVar=1\n") << QString(255, QLatin1Char('w'))
+        << QString(300, QLatin1Char('c')) << "butIcon2" << 5 << "butDefault2" << true;
   }
   void paneHoldsWhatCopyPutsOnTheClipboard() {
     QFETCH(QByteArray, settings);
@@ -115,10 +124,14 @@ class CodePaneTest : public QObject {
     QTest::addColumn<QString>("mask");
     QTest::newRow("call") << "r = MsgBox(\"it''s \"\"x\"\" 5\", 291)"
                           << "    kkkkkk sssssssssssssss  nnn ";
-    QTest::newRow("numbered case") << "Case 6 'Yes" << "kkkk n cccc";
-    QTest::newRow("names keep their digits") << "vbDefaultButton2 + &H20" << "                   nnnn";
-    QTest::newRow("rem") << "Rem a \"note\"" << "cccccccccccc";
-    QTest::newRow("unclosed literal") << "x = \"open" << "    sssss";
+    QTest::newRow("numbered case") << "Case 6 'Yes"
+                                   << "kkkk n cccc";
+    QTest::newRow("names keep their digits") << "vbDefaultButton2 + &H20"
+                                             << "                   nnnn";
+    QTest::newRow("rem") << "Rem a \"note\""
+                         << "cccccccccccc";
+    QTest::newRow("unclosed literal") << "x = \"open"
+                                      << "    sssss";
   }
   void highlighterColoursEachKind() {
     QFETCH(QString, line);
@@ -150,8 +163,9 @@ class CodePaneTest : public QObject {
 
   void paneFollowsEveryControlAndTheConfiguration() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nAlwaysOnTop=0\n[Templates]\nTemplateCount=1\n"
-               "Template000=Kept|Kept app|Kept text|2|3|1|1\n");
+    h.WriteIni(
+        "[Settings 32]\nAlwaysOnTop=0\n[Templates]\nTemplateCount=1\n"
+        "Template000=Kept|Kept app|Kept text|2|3|1|1\n");
     QVERIFY(h.Start());
     CodePane* pane = PaneOf(h);
     QVERIFY(!pane->isVisible());
@@ -216,7 +230,8 @@ class CodePaneTest : public QObject {
       QCOMPARE(area.height(), full ? specified.height() : Px(1950));
       // Right of every designed control.
       for (QWidget* w : h.window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w != pane && w->isVisible()) QVERIFY2(w->geometry().right() < pane->x(), qPrintable(w->objectName()));
+        if (w != pane && w->isVisible())
+          QVERIFY2(w->geometry().right() < pane->x(), qPrintable(w->objectName()));
       }
     }
     // Code wider and taller than the pane scrolls.
