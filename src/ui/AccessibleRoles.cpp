@@ -68,6 +68,23 @@ class NamedComboBoxAccessible : public QAccessibleWidget {
     return QAccessibleWidget::text(t);
   }
 
+  // As Qt's own reading has them: the list of entries first (a screen reader
+  // follows the selection there), then the edit field of an editable list.
+  int childCount() const override { return box()->isEditable() ? 2 : 1; }
+  QAccessibleInterface* child(int index) const override {
+    if (index == 0) return QAccessible::queryAccessibleInterface(box()->view());
+    if (index == 1 && box()->isEditable()) {
+      return QAccessible::queryAccessibleInterface(box()->lineEdit());
+    }
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    if (child->object() == box()->view()) return 0;
+    if (box()->isEditable() && child->object() == box()->lineEdit()) return 1;
+    return -1;
+  }
+
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.expandable = true;

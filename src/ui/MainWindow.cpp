@@ -281,6 +281,7 @@ void MainWindow::buildControls() {
   place(cmbButtons_, "cmbButtons", 75, 735, 2340, 300);
   cmbButtons_->setEditable(false);
   cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
+  cmbButtons_->view()->setAccessibleName(QStringLiteral("Buttons"));
 
   const QSize small(18, 18);
   butDefault2_ = picture(2, "butDefault2", 75, 1110, 360, WindowPicture("default2"), small,
@@ -321,6 +322,7 @@ void MainWindow::buildControls() {
   cmbTemplate_->setMaxVisibleItems(16);
   cmbTemplate_->setAccessibleName(QStringLiteral("Template"));
   cmbTemplate_->lineEdit()->setAccessibleName(QStringLiteral("Template name"));
+  cmbTemplate_->view()->setAccessibleName(QStringLiteral("Templates"));
   // Typing a name selects nothing: the list's own habit of picking the
   // entry that matches the typed text (when the field loses the focus or
   // on Enter) would load that template over the design being named.
