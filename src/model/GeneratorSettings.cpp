@@ -47,6 +47,7 @@ WindowPlacement LoadSettings(const IniFile& ini, const IniFile* vbIni, Generator
       ini.ReadInteger(kSettingsSection, "AlwaysOnTop", placementDefaults.AlwaysOnTop);
   placement.BigLayout = Read16(ini, "BigLayout", placementDefaults.BigLayout);
   settings.WindowZ = Read16(ini, "WindowZ", defaults.WindowZ);
+  placement.CodePane = ini.ReadInteger(kSettingsSection, kCodePaneKey, 0) != 0;
 
   settings.WavName = ini.ReadString(kSettingsSection, "WavName", defaults.WavName);
   settings.VarNL = ini.ReadString(kSettingsSection, "VarNL", defaults.VarNL);

@@ -49,7 +49,13 @@ struct WindowPlacement {
   std::int32_t WindowY = 1000;
   std::int32_t AlwaysOnTop = 1;
   std::int16_t BigLayout = 1;
+  // Not a key of the original file: the code pane beside the controls is
+  // shown. Any value reads; a file without the key shows no pane.
+  bool CodePane = false;
 };
+
+// The key that keeps the code pane shown; written only once it has been.
+inline constexpr const char* kCodePaneKey = "CodePane";
 
 // Fills `settings` from [Settings 32] of `ini` and TabStops of `vbIni` (may be
 // null), in the documented order. Throws SettingsError on a 16-bit overflow.

@@ -31,6 +31,7 @@
 #include "ui/AppContext.h"
 #include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
+#include "ui/DialogKeys.h"
 #include "ui/HeaderEditor.h"
 #include "ui/Twips.h"
 #include "ui/WindowRoutines.h"
@@ -106,8 +107,14 @@ std::string TrimSpaces(const std::string& text) {
 // through the middle of the box and breaks off behind it.
 class CheckBoxFrame : public QGroupBox {
  public:
-  explicit CheckBoxFrame(QWidget* parent) : QGroupBox(QStringLiteral("   "), parent) {}
-  void setTitleWidget(QWidget* title) { title_ = title; }
+  // The blanks that made room for the check box in the original frame would
+  // be the name screen readers give the frame and every box inside it: the
+  // frame is drawn without a title and named after its check box.
+  explicit CheckBoxFrame(QWidget* parent) : QGroupBox(parent) {}
+  void setTitleWidget(QAbstractButton* title) {
+    title_ = title;
+    setAccessibleName(title->text().remove(QLatin1Char('&')));
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -168,6 +175,8 @@ ConfigDialog::ConfigDialog(AppContext& ctx, QWidget* parent)
   setFocusOrder();
   load();
 
+  AddPageSwitchKeys(this, tabs_);
+  AddShortcutFromEveryPage(this, tabs_, butHeaderEditor_, QKeySequence(Qt::ALT | Qt::Key_E));
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help->setContext(Qt::WindowShortcut);
   connect(help, &QShortcut::activated, this, &ConfigDialog::showHelp);
@@ -211,6 +220,7 @@ void ConfigDialog::buildControls() {
   tabs_->setObjectName(QStringLiteral("TabDlg"));
   place(tabs_, D(105, 120, 6075, 3615));
   tabs_->setUsesScrollButtons(false);
+  tabs_->setAccessibleName(QStringLiteral("Pages"));
   auto* misc = new QWidget;
   auto* vars = new QWidget;
   auto* consts = new QWidget;
@@ -241,9 +251,13 @@ void ConfigDialog::buildControls() {
                           P(465, 630, 3240, 270));
   txtWavName_ = edit(misc, "txtWavName", P(465, 915, 5145, 300));
   txtWavName_->setEnabled(false);
-  label(misc, "lblLastCommand", QStringLiteral("Add this line to the beginning of generated code:"),
-        P(480, 1335, 3570, 225));
+  txtWavName_->setAccessibleName(QStringLiteral("Sound file"));
+  auto* lblLastCommand =
+      label(misc, "lblLastCommand",
+            QStringLiteral("Add this line to the beginning of generated code:"),
+            P(480, 1335, 3570, 225));
   txtLastCommand_ = edit(misc, "txtLastCommand", P(465, 1575, 5145, 300));
+  lblLastCommand->setBuddy(txtLastCommand_);
   chkMinOnCopy_ = check(misc, "chkMinOnCopy", QStringLiteral("&Minimize window after copy"),
                         P(465, 2055, 2415, 270));
   chkRespIfBlock_ = check(misc, "chkRespIfBlock", QStringLiteral("Generate &SELECT CASE block"),
@@ -255,10 +269,14 @@ void ConfigDialog::buildControls() {
                         P(2895, 2490, 2910, 270));
   butHeaderEditor_ = button(misc, "butHeaderEditor", QStringLiteral(" H&eader editor..."),
                             P(465, 2925, 1800, 345));
-  label(misc, "lblTabsWidth", QStringLiteral("TAB width:"), P(2880, 3000, 780, 195));
+  auto* lblTabsWidth =
+      label(misc, "lblTabsWidth", QStringLiteral("TAB width:"), P(2880, 3000, 780, 195));
   txtTabsWidth_ = edit(misc, "txtTabsWidth", P(3720, 2955, 315, 300));
-  label(misc, "lblBaseTabs", QStringLiteral("Default indent:"), P(4215, 3000, 1035, 195));
+  lblTabsWidth->setBuddy(txtTabsWidth_);
+  auto* lblBaseTabs =
+      label(misc, "lblBaseTabs", QStringLiteral("Default indent:"), P(4215, 3000, 1035, 195));
   txtBaseTabs_ = edit(misc, "txtBaseTabs", P(5310, 2947, 315, 300));
+  lblBaseTabs->setBuddy(txtBaseTabs_);
   connect(chkSoundOnCopy_, &QCheckBox::toggled, this, &ConfigDialog::applySoundRule);
   connect(chkShowPaste_, &QCheckBox::toggled, this, &ConfigDialog::applyShowPasteRule);
   connect(chkRespIfBlock_, &QCheckBox::toggled, this, &ConfigDialog::applyRespIfBlockRule);
@@ -271,14 +289,21 @@ void ConfigDialog::buildControls() {
   chkUseVar_ = check(frmVar_, "chkUseVar", QStringLiteral("&Use variables in generated code"),
                      D(195, 0, 2625, 255));
   static_cast<CheckBoxFrame*>(frmVar_)->setTitleWidget(chkUseVar_);
-  label(frmVar_, "lblVar0", QStringLiteral("Caption:"), D(285, 465, 990, 240));
+  auto* lblVarCapt = label(frmVar_, "lblVar0", QStringLiteral("Caption:"), D(285, 465, 990, 240));
   txtVarCapt_ = edit(frmVar_, "txtVarCapt", D(1620, 420, 3195, 285));
-  label(frmVar_, "lblVar1", QStringLiteral("Message:"), D(285, 975, 1020, 240));
+  auto* lblVarMsg = label(frmVar_, "lblVar1", QStringLiteral("Message:"), D(285, 975, 1020, 240));
   txtVarMsg_ = edit(frmVar_, "txtVarMsg", D(1620, 930, 3195, 285));
-  label(frmVar_, "lblVar2", QStringLiteral("Response:"), D(300, 1470, 1020, 240));
+  auto* lblVarResp =
+      label(frmVar_, "lblVar2", QStringLiteral("Response:"), D(300, 1470, 1020, 240));
   txtVarResp_ = edit(frmVar_, "txtVarResp", D(1620, 1440, 3195, 285));
-  label(vars, "lblVarNL", QStringLiteral("Variable for linefeed:"), P(825, 3015, 1905, 195));
+  auto* lblVarNL =
+      label(vars, "lblVarNL", QStringLiteral("Variable for linefeed:"), P(825, 3015, 1905, 195));
   txtVarNL_ = edit(vars, "txtVarNL", P(2850, 2970, 2490, 300));
+  // Screen readers name each box by its label.
+  lblVarCapt->setBuddy(txtVarCapt_);
+  lblVarMsg->setBuddy(txtVarMsg_);
+  lblVarResp->setBuddy(txtVarResp_);
+  lblVarNL->setBuddy(txtVarNL_);
   connect(chkUseVar_, &QCheckBox::toggled, this, &ConfigDialog::applyUseVarRule);
 
   // Constants.
@@ -328,6 +353,7 @@ void ConfigDialog::buildControls() {
   lblAboutText_->setWordWrap(true);
   lblAboutText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* logo = label(about, "picLogo", QString(), P(270, 2820, 2850, 570));
+  logo->setAccessibleName(QStringLiteral("Alertwell logo"));
 
   // The design's sizes fit the font it was drawn for. A wider desktop font
   // stretches the layout evenly across, so that no caption is cut; a taller

@@ -81,6 +81,7 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   txtHeader_->setFont(fixed);
   txtHeader_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtHeader_->setTabChangesFocus(true);
+  txtHeader_->setAccessibleName(QStringLiteral("Code header"));
 
   auto picture = [this](const char* name, const char* icon, QSize iconSize, QRect rect,
                         const QString& tip) {

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <limits>
 #include <utility>
 
+#include "codegen/CodeGenerator.h"
 #include "delivery/DeliveryCommands.h"
 #include "model/ExtraFlags.h"
 #include "model/IniFile.h"
@@ -29,7 +31,9 @@
 #include "model/Paths.h"
 #include "model/StoredSettings.h"
 #include "platform/PlatformServices.h"
+#include "ui/AccessibleRoles.h"
 #include "ui/AppContext.h"
+#include "ui/CodePane.h"
 #include "ui/ConfigDialog.h"
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
@@ -213,6 +217,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
       commands_(store_, *this, *this, *ctx.messages, *this, ctx.settings),
       deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
       collator_(TemplateListCollator(QLocale())) {
+  InstallAccessibleRoles();
   setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -225,10 +230,11 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
   setFont(font);
 
   buildControls();
+  buildCodePane();
   setFocusOrder();
   connectHandlers();
   makeDeliveryCommands();
-  setFixedSize(Px(kClientWidth), Px(kFullClientHeight));
+  ApplyWindowSize();
 
   ctx_.playCopySound = [this] { PlayCopySound(); };
   ctx_.setMainWindowTopmost = [this](bool on) { SetTopmost(on); };
@@ -280,6 +286,7 @@ void MainWindow::buildControls() {
   place(cmbButtons_, "cmbButtons", 75, 735, 2340, 300);
   cmbButtons_->setEditable(false);
   cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
+  cmbButtons_->view()->setAccessibleName(QStringLiteral("Buttons"));
 
   const QSize small(18, 18);
   butDefault2_ = picture(2, "butDefault2", 75, 1110, 360, WindowPicture("default2"), small,
@@ -305,6 +312,9 @@ void MainWindow::buildControls() {
   }
   butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small,
                        "Configuration");
+  for (PictureButton* b : {butHeader_, butRemAdd_, butRemRem_, butConfig_}) {
+    b->setActsAsPushButton(true);
+  }
 
   cmbTemplate_ = new QComboBox(this);
   place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);
@@ -316,6 +326,8 @@ void MainWindow::buildControls() {
   cmbTemplate_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmbTemplate_->setMaxVisibleItems(16);
   cmbTemplate_->setAccessibleName(QStringLiteral("Template"));
+  cmbTemplate_->lineEdit()->setAccessibleName(QStringLiteral("Template name"));
+  cmbTemplate_->view()->setAccessibleName(QStringLiteral("Templates"));
   // Typing a name selects nothing: the list's own habit of picking the
   // entry that matches the typed text (when the field loses the focus or
   // on Enter) would load that template over the design being named.
@@ -386,13 +398,62 @@ void MainWindow::buildExtraControls() {
           [this](const QString& text) { promptWarning_->check(S(text)); });
 }
 
+void MainWindow::buildCodePane() {
+  codePane_ = new CodePane(this);
+  codePane_->hide();
+  actCode_ = new QAction(QStringLiteral("Show &code"), this);
+  actCode_->setObjectName(QStringLiteral("actCode"));
+  actCode_->setCheckable(true);
+  actCode_->setShortcut(QKeySequence(Qt::Key_F6));
+  actCode_->setShortcutContext(Qt::WindowShortcut);
+  addAction(actCode_);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  codePane_->setExtraAction(actCode_);
+  connect(actCode_, &QAction::toggled, this, [this](bool on) { ShowCodePane(on); });
+
+  auto refresh = [this] { RefreshCode(); };
+  connect(txtMessage_, &QLineEdit::textChanged, this, refresh);
+  connect(txtCaption_, &QLineEdit::textChanged, this, refresh);
+  connect(cmbButtons_, &QComboBox::currentIndexChanged, this, refresh);
+  for (PictureButton* b : {butIcon_[0], butIcon_[1], butIcon_[2], butIcon_[3], butDefault2_,
+                           butDefault3_, butModal_}) {
+    connect(b, &PictureButton::clicked, this, refresh);
+  }
+  // Connected after the Copy handler: a paste has measured the indent anew.
+  connect(butCopy_, &QPushButton::clicked, this, refresh);
+}
+
+void MainWindow::ShowCodePane(bool shown) {
+  if (shown == codeShown_) return;
+  codeShown_ = shown;
+  {
+    const QSignalBlocker block(actCode_);
+    actCode_->setChecked(shown);
+  }
+  ApplyWindowSize();
+  codePane_->setVisible(shown);
+  RefreshCode();
+}
+
+void MainWindow::ApplyWindowSize() {
+  const int height = butTemplate_->isPressed() ? kFullClientHeight : kCompactClientHeight;
+  const int width = codeShown_ ? ClientWidthWithCodePane(kClientWidth) : kClientWidth;
+  setFixedSize(Px(width), Px(height));
+  codePane_->setGeometry(CodePaneRect(height));
+}
+
+void MainWindow::RefreshCode() {
+  if (!codeShown_) return;
+  codePane_->ShowCode(GenerateCode(CurrentDesign(*this), ctx_.settings), ctx_.settings.TabsWidth);
+}
+
 void MainWindow::setFocusOrder() {
   // The designed order (labels take no focus).
   QWidget* order[] = {cmbTemplate_, txtCaption_,  txtMessage_,  cmbButtons_, butNew_,
                       butCopy_,     butTest_,     butSave_,     butDelete_,  butSaveAs_,
                       butRemRem_,   butTemplate_, butOnTop_,    butModal_,   butDefault3_,
                       butDefault2_, butIcon_[3],  butIcon_[2],  butIcon_[1], butIcon_[0],
-                      butHeader_,   butRemAdd_,   butConfig_};
+                      butHeader_,   butRemAdd_,   butConfig_,   codePane_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   setTabOrder(butConfig_, extraFlags_);  // after the designed order
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -511,6 +572,8 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
     if (placement.BigLayout == 0) butTemplate_->setValue(0);
   } catch (...) {
   }
+  ShowCodePane(placement.CodePane);
+  RefreshCode();
   show();
   try {
     if (placement.AlwaysOnTop != 0) butOnTop_->setValue(1);
@@ -653,6 +716,10 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
       ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
       ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
+      // A file whose pane was never shown stays as the original program writes it.
+      if (codeShown_ || !ini.ReadView(kSettingsSection, kCodePaneKey).empty()) {
+        ini.WriteString(kSettingsSection, kCodePaneKey, codeShown_ ? "1" : "0");
+      }
     }
     store_.SaveTemplates(ini);
     return ini.Commit(&description);
@@ -726,7 +793,7 @@ bool MainWindow::isFullLayout() const { return butTemplate_->isPressed(); }
 
 void MainWindow::SwitchLayout() {
   const bool full = butTemplate_->isPressed();
-  setFixedSize(Px(kClientWidth), Px(full ? kFullClientHeight : kCompactClientHeight));
+  ApplyWindowSize();
   for (QWidget* w : std::initializer_list<QWidget*>{lblMessage_, butDelete_, butSave_, butNew_,
                                                     butSaveAs_, txtCaption_, txtMessage_}) {
     w->setEnabled(full);
@@ -739,8 +806,11 @@ void MainWindow::OpenConfiguration(int value) {
   if (value == 0) return;
   butConfig_->setValue(0);
   butTest_->setFocus();
-  ConfigDialog dialog(ctx_, this);
-  CenterForm(&dialog, true, true);
+  {
+    ConfigDialog dialog(ctx_, this);
+    CenterForm(&dialog, true, true);
+  }
+  RefreshCode();
 }
 
 void MainWindow::InsertLineBreakMarker() {

@@ -18,6 +18,7 @@
 #include "ui/SingleInstance.h"
 #include "ui/StartupRead.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,7 @@ namespace alertwell {
 struct AppContext;
 class DeliveryCommands;
 class DeliveryHost;
+class CodePane;
 class PictureButton;
 class ExtraFlagsChooser;
 class PromptLimitWarning;
@@ -65,6 +67,9 @@ class MainWindow : public QWidget,
   // the request cannot be made, and then, when it was for the band, turns
   // the always-on-top state off and releases the pin. False then.
   bool SetTopmost(bool on);
+  // Shows or hides the code pane beside the controls (the window widens).
+  void ShowCodePane(bool shown);
+  bool codePaneShown() const { return codeShown_; }
 
   // DesignControls
   std::string MessageText() const override;
@@ -132,6 +137,10 @@ class MainWindow : public QWidget,
   bool WriteSettingsFile(bool windowState, std::string& description);
   void ShowWriteFailure(const std::string& description);
   void InsertLineBreakMarker();
+  void ApplyWindowSize();
+  void buildCodePane();
+  // The pane follows every control and setting the generated code reads.
+  void RefreshCode();
   void ShowHourglass();
   void RestorePointer();
 
@@ -199,6 +208,9 @@ class MainWindow : public QWidget,
   QPushButton* butSaveAs_ = nullptr;
   ExtraFlagsChooser* extraFlags_ = nullptr;
   PromptLimitWarning* promptWarning_ = nullptr;
+  CodePane* codePane_ = nullptr;
+  QAction* actCode_ = nullptr;
+  bool codeShown_ = false;
 };
 
 // The client heights of the two layouts, in twips.

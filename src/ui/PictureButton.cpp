@@ -2,9 +2,12 @@
 
 #include <QSignalBlocker>
 
+#include "ui/AccessibleRoles.h"
+
 namespace alertwell {
 
 PictureButton::PictureButton(int group, QWidget* parent) : QToolButton(parent), group_(group) {
+  InstallAccessibleRoles();
   setCheckable(true);
   setAutoRaise(false);
   setToolButtonStyle(Qt::ToolButtonIconOnly);

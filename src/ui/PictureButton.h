@@ -26,6 +26,11 @@ class PictureButton : public QToolButton {
   // without text has no name of its own).
   void setDescription(const QString& text);
 
+  // A button whose Click handler acts and sets it back up at once: screen
+  // readers are told it is a push button, not a toggle.
+  bool actsAsPushButton() const { return actsAsPushButton_; }
+  void setActsAsPushButton(bool push) { actsAsPushButton_ = push; }
+
   // Free text the handlers keep with the button.
   QString tag() const { return tag_; }
   void setTag(const QString& tag) { tag_ = tag; }
@@ -43,6 +48,7 @@ class PictureButton : public QToolButton {
 
   int group_;
   int value_ = 0;
+  bool actsAsPushButton_ = false;
   QString tag_;
 };
 

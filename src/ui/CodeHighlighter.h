@@ -1,0 +1,24 @@
+#pragma once
+#include <QSyntaxHighlighter>
+
+namespace alertwell {
+
+// Colours Visual Basic lines: keywords, string literals (with doubled
+// quotes inside), comments (an apostrophe or Rem outside a literal, to the
+// end of the line) and numbers. Every line stands alone: the generated code
+// never continues a literal or a comment onto the next line.
+class CodeHighlighter : public QSyntaxHighlighter {
+ public:
+  explicit CodeHighlighter(QTextDocument* document);
+
+ protected:
+  void highlightBlock(const QString& text) override;
+
+ private:
+  QTextCharFormat keyword_;
+  QTextCharFormat string_;
+  QTextCharFormat comment_;
+  QTextCharFormat number_;
+};
+
+}  // namespace alertwell
