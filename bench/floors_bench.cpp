@@ -254,7 +254,8 @@ std::string BackupPathOf(const std::string& iniPath) {
 // What the window does for every write of the settings file: the file read
 // afresh, the templates (and at shut-down the window's place) written into
 // it, and the file replaced.
-bool WriteFile(const std::string& path, const TemplateStore& store, bool windowState) {
+bool WriteFile(const std::string& path, const TemplateStore& store, bool windowState,
+               bool backUp = false) {
   IniFile ini(path);
   if (windowState) {
     ini.WriteString(kSettingsSection, "WindowX", "1000");
@@ -264,7 +265,7 @@ bool WriteFile(const std::string& path, const TemplateStore& store, bool windowS
     ini.WriteString(kSettingsSection, "BigLayout", "1");
   }
   store.SaveTemplates(ini);
-  return ini.Commit();
+  return backUp ? ini.CommitKeepingOld(BackupPathOf(path)) : ini.Commit();
 }
 
 // Heap bytes in use, from the allocator.
@@ -294,8 +295,7 @@ void BenchSaves(const fs::path& dir, int count, int rounds) {
        {}},
       {"shut-down: backup, fresh read, writes, commit",
        [&] {
-         CopyFileAtomically(path, BackupPathOf(path));
-         if (!WriteFile(path, store, true)) std::abort();
+         if (!WriteFile(path, store, true, true)) std::abort();
        },
        {}},
       {"for reference: QSaveFile, the same bytes",
@@ -424,7 +424,7 @@ void BenchCommandsAtCap(const fs::path& dir, int rounds) {
     IniFile ini(path);
     store.LoadTemplates(ini);
   }
-  CopyFileAtomically(path, BackupPathOf(path));  // a run's one backup, before its first write
+  WriteFile(path, store, false, true);  // a run's first write takes its one backup
   int next = 0;
   std::vector<Contender> commands = {
       {"Save (over a template)",

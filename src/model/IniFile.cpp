@@ -702,6 +702,10 @@ bool IniFile::Commit(std::string* error) {
   return ReplaceFileAtomically(path_, doc_->Serialize(), error);
 }
 
+bool IniFile::CommitKeepingOld(const std::string& backupPath, std::string* error) {
+  return ReplaceFileKeepingOld(path_, doc_->Serialize(), backupPath, error);
+}
+
 std::int16_t ToInt16(std::int32_t value, std::string_view key) {
   if (value < INT16_MIN || value > INT16_MAX) {
     throw SettingsError("The value " + std::to_string(value) + " of " + std::string(key) +
@@ -721,12 +725,18 @@ namespace {
 // and access list of `permissionsFrom` when given, else those of the file it
 // replaces.
 bool WriteReplacing(const std::string& path, std::string_view content,
-                    const std::string& permissionsFrom, std::string* error);
+                    const std::string& permissionsFrom, std::string* error,
+                    const std::string& backupPath = std::string());
 
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
   return WriteReplacing(path, content, std::string(), error);
+}
+
+bool ReplaceFileKeepingOld(const std::string& path, std::string_view content,
+                           const std::string& backupPath, std::string* error) {
+  return WriteReplacing(path, content, std::string(), error, backupPath);
 }
 
 bool CopyFileAtomically(const std::string& from, const std::string& to) {
@@ -788,7 +798,7 @@ std::string LastErrorText(DWORD code) {
 namespace {
 
 bool WriteReplacing(const std::string& path, std::string_view content, const std::string&,
-                    std::string* error) {
+                    std::string* error, const std::string& backupPath) {
   if (error != nullptr) error->clear();
   const DWORD attrs = GetFileAttributesA(path.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
@@ -827,6 +837,9 @@ bool WriteReplacing(const std::string& path, std::string_view content, const std
     code = GetLastError();
   }
   CloseHandle(file);
+  if (ok && !backupPath.empty() && attrs != INVALID_FILE_ATTRIBUTES) {
+    CopyFileAtomically(path, backupPath);
+  }
   if (ok && !MoveFileExA(temp.c_str(), path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ok = false;
@@ -923,8 +936,39 @@ std::string FollowLinks(const std::string& path, std::error_code& error) {
   }
 }
 
+// Gives the file at `target` the second name `backupPath`, replacing what
+// stood there; false where the file system has no hard links (or the two lie
+// on different ones), or the backup's name is a link itself (whose target a
+// copy writes).
+bool LinkAsBackup(const std::string& target, const std::string& backupPath) {
+  struct stat st {};
+  if (::lstat(backupPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  const std::string folder = ParentFolder(backupPath);
+  const std::string prefix = folder + (folder == "/" ? "" : "/") + "." + BaseName(backupPath) + ".";
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uint64_t seed = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                       static_cast<std::uint64_t>(::time(nullptr));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = prefix;
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      name += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+    }
+    if (::link(target.c_str(), name.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    const bool renamed = ::rename(name.c_str(), backupPath.c_str()) == 0;
+    // Over a name of the same file the rename does nothing and leaves both.
+    ::unlink(name.c_str());
+    return renamed;
+  }
+  return false;
+}
+
 bool WriteReplacing(const std::string& path, std::string_view content,
-                    const std::string& permissionsFrom, std::string* error) {
+                    const std::string& permissionsFrom, std::string* error,
+                    const std::string& backupPath) {
   if (error != nullptr) error->clear();
   std::error_code linkError;
   const std::string target = FollowLinks(path, linkError);
@@ -978,6 +1022,11 @@ bool WriteReplacing(const std::string& path, std::string_view content,
     err = errno;
   }
   if (ok) TestSlowSavePause();
+  // The old file is whole until the rename below replaces it; the backup
+  // takes it just before.
+  if (ok && exists && !backupPath.empty() && !LinkAsBackup(target, backupPath)) {
+    CopyFileAtomically(target, backupPath);
+  }
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     err = errno;
@@ -993,6 +1042,7 @@ bool WriteReplacing(const std::string& path, std::string_view content,
     ::close(dirFd);
   }
   RemoveStaleTemporaries(folder, BaseName(target));
+  if (!backupPath.empty()) RemoveStaleTemporaries(ParentFolder(backupPath), BaseName(backupPath));
   return true;
 }
 

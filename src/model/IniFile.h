@@ -72,6 +72,13 @@ class IniFile {
   // On failure `error` (when given) receives a short description, empty when
   // the file simply refused the write.
   bool Commit(std::string* error = nullptr);
+  // The same, and the file it replaces becomes `backupPath` (a whole copy
+  // of it, replacing any earlier one) just before the new one takes its
+  // place. Where it can, the backup is a second name for the old file rather
+  // than a copy of its bytes: the old file is never written to, only
+  // replaced, so that name keeps it whole. Nothing is backed up when there
+  // is no file yet or the save fails before it replaces the file.
+  bool CommitKeepingOld(const std::string& backupPath, std::string* error = nullptr);
 
  private:
   struct Document;
@@ -92,6 +99,9 @@ void SetSlowSaveForTests(long milliseconds);
 // the file's permissions. Refuses a read-only existing file.
 bool ReplaceFileAtomically(const std::string& path, std::string_view content,
                            std::string* error = nullptr);
+// The same, keeping the replaced file as `backupPath` (see CommitKeepingOld).
+bool ReplaceFileKeepingOld(const std::string& path, std::string_view content,
+                           const std::string& backupPath, std::string* error = nullptr);
 
 // Copies a file atomically; false when the source cannot be read or the
 // target cannot be written.
