@@ -203,8 +203,9 @@ std::size_t WrittenValueSize(std::string_view value, bool& quote) {
     value = value.substr(0, nul);
   }
   const auto loose = [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; };
-  const bool blankOnly = std::all_of(value.begin(), value.end(), loose);
   const bool edgeBlanks = !value.empty() && (loose(value.front()) || loose(value.back()));
+  // Only a value with a loose edge can be blanks only.
+  const bool blankOnly = value.empty() || (edgeBlanks && std::all_of(value.begin(), value.end(), loose));
   const bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
   quote = !blankOnly && (edgeBlanks || enclosed);
@@ -318,6 +319,8 @@ struct IniFile::Document {
 
   std::vector<Section> sections;  // sections[0] holds the lines before the first header
   NameTable index;                // name -> first section of that name
+  // The section the last write went to: a save writes many keys into one.
+  std::size_t lastWritten = NameTable::kNone;
   bool crlf = true;
   bool bom = false;
 
@@ -622,8 +625,10 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
   }
 
   Document& doc = *doc_;
-  const std::uint64_t sectionHash = NameHash(sectionName);
-  std::size_t sectionAt = doc.FindSection(sectionName, sectionHash);
+  std::size_t sectionAt = doc.lastWritten;
+  if (sectionAt == NameTable::kNone || !SameName(doc.sections[sectionAt].name, sectionName)) {
+    sectionAt = doc.FindSection(sectionName, NameHash(sectionName));
+  }
   if (sectionAt == NameTable::kNone) {
     const std::size_t size = sectionName.size() + 2;
     char* header = doc.Allocate(size);
@@ -634,6 +639,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     sectionAt = doc.sections.size();
     doc.AddSection(text, text.substr(1, sectionName.size()));
   }
+  doc.lastWritten = sectionAt;
   Document::Section& s = doc.sections[sectionAt];
 
   const std::uint64_t keyHash = NameHash(keyName);
@@ -693,6 +699,7 @@ bool IniFile::EraseSection(std::string_view section) {
     }
   }
   sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(kept), sections.end());
+  doc.lastWritten = NameTable::kNone;
   doc.RebuildIndex();
   doc.CollectIfMostlyDropped();
   return true;

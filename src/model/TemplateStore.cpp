@@ -45,8 +45,9 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
   // them fails at the first missing one without allocating for it.
   std::vector<TemplateRecord> parsed;
   parsed.reserve(std::min(static_cast<std::size_t>(count), ini.LineCount(kTemplatesSection)) + 1);
+  std::string key;
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::string key = TemplateKey(i);
+    FormatTemplateKey(i, key);
     const std::string_view entry = ini.ReadView(kTemplatesSection, key);
     if (entry.empty()) throw TemplateFormatError(key + " is missing.");
     parsed.push_back(ParseTemplateEntry(entry, key));
@@ -67,9 +68,13 @@ void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed) {
 void TemplateStore::SaveTemplates(IniFile& ini) const {
   ini.EraseSection(kTemplatesSection);
   int written = 0;
+  std::string key;
+  std::string entry;
   for (const TemplateRecord& record : records) {
     if (record.name.empty()) continue;
-    ini.WriteString(kTemplatesSection, TemplateKey(written), FormatTemplateEntry(record));
+    FormatTemplateKey(written, key);
+    FormatTemplateEntry(record, entry);
+    ini.WriteString(kTemplatesSection, key, entry);
     ++written;
   }
   ini.WriteString(kTemplatesSection, kCountKey, std::to_string(written));
