@@ -202,6 +202,25 @@ TEST_F(TemplateStoreTest, ThousandAndOneTemplatesRoundTrip) {
   EXPECT_EQ(store.records[1000].name, "T1000");
 }
 
+// 32,767 templates is the most the 16-bit numbers of the file's first
+// readers hold. A file with more is not cut down: every entry loads, and a
+// save writes each one back as it was.
+TEST_F(TemplateStoreTest, MoreTemplatesThanTheCapAllLoadAndSaveBackWhole) {
+  constexpr int kCount = 32767 + 2;
+  // As a save writes it: the count after the entries.
+  std::string content = "[Templates]\r\n";
+  for (int i = 0; i < kCount; ++i) {
+    content += TemplateKey(i) + "=Name " + std::to_string(i) + "|c|m " + std::to_string(i) +
+               "|" + std::to_string(i % 5) + "|0|0|0\r\n";
+  }
+  content += "TemplateCount=" + std::to_string(kCount) + "\r\n";
+  Load(content);
+  ASSERT_EQ(store.records.size(), static_cast<std::size_t>(kCount) + 1);
+  EXPECT_EQ(store.records[kCount - 1].name, "Name 32768");
+  EXPECT_EQ(list.Count(), kCount);
+  EXPECT_TRUE(SaveAndReadBack() == content) << "the saved file differs";
+}
+
 TEST_F(TemplateStoreTest, FindIgnoresCaseAndNeverMatchesDeletedSlots) {
   Load("[Templates]\nTemplateCount=3\nTemplate000=Gone||m|1|4|0|0\n"
        "Template001=Quit||m|1|4|0|0\nTemplate002=QUIT||m|1|4|0|0\n");
