@@ -268,6 +268,14 @@ class NameTable {
     used_ = 0;
   }
 
+  // Room for `count` names without growing.
+  void Reserve(std::size_t count) {
+    if (used_ != 0) return;
+    std::size_t size = 16;
+    while (count * 4 > size * 3) size *= 2;
+    if (size > slots_.size()) slots_.assign(size, Slot{});
+  }
+
   // Empties the table but keeps its room.
   void Reset() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
@@ -310,10 +318,26 @@ struct IniFile::Document {
     // lines and comments after the last key, where a new key must not go.
     std::vector<Line> lines;
     std::size_t keyEnd = 0;
-    NameTable keys;  // key -> first line of that name
+    // Key -> first line of that name, made at the first lookup: a section
+    // that is only written back or erased, as the templates are by a save,
+    // never needs it.
+    mutable NameTable keys;
+    mutable bool indexed = true;
 
     std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
+      if (!indexed) Index();
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
+    }
+
+   private:
+    void Index() const {
+      indexed = true;
+      keys.Reserve(keyEnd);
+      for (std::size_t i = 0; i < keyEnd; ++i) {
+        if (!lines[i].isKey) continue;
+        const std::uint64_t hash = NameHash(lines[i].key);
+        if (FindKey(lines[i].key, hash) == NameTable::kNone) keys.Insert(hash, i);
+      }
     }
   };
 
@@ -398,10 +422,7 @@ struct IniFile::Document {
     line.text = text;
     // Keys before the first section cannot be reached; they are kept as text.
     if (current.hasHeader && ParseKeyLine(line)) {
-      const std::uint64_t hash = NameHash(line.key);
-      if (current.FindKey(line.key, hash) == NameTable::kNone) {
-        current.keys.Insert(hash, current.lines.size());
-      }
+      current.indexed = false;
       current.lines.push_back(line);
       current.keyEnd = current.lines.size();
     } else {
@@ -606,6 +627,17 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
     return magnitude < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(magnitude);
   }
   return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
+}
+
+void IniFile::VisitKeys(
+    std::string_view section,
+    const std::function<bool(std::string_view key, std::string_view value)>& visit) const {
+  const Document::Section* s = doc_->Find(section);
+  if (s == nullptr) return;
+  for (std::size_t i = 0; i < s->keyEnd; ++i) {
+    const Line& line = s->lines[i];
+    if (line.isKey && !visit(line.key, line.value)) return;
+  }
 }
 
 std::size_t IniFile::LineCount(std::string_view section) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,13 @@ class IniFile {
   // absent or empty. Values beyond 32 bits saturate.
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t fallback) const;
+  // Calls `visit` with each key line of the section (the first of that
+  // name, as the reads take it) in file order, key and value as ReadView
+  // gives them, until it returns false. A key written twice comes twice:
+  // a read takes the first.
+  void VisitKeys(std::string_view section,
+                 const std::function<bool(std::string_view key, std::string_view value)>& visit)
+      const;
   // The lines of the section (0 when absent): no more keys than that can be
   // read from it.
   std::size_t LineCount(std::string_view section) const;

@@ -144,6 +144,43 @@ TEST_F(TemplateStoreTest, DamagedSectionsFailNamingTheEntry) {
   }
 }
 
+// Each entry is the first line of its name, whatever order, spelling or
+// repeats a hand-edited file has.
+TEST_F(TemplateStoreTest, EntriesLoadAsLookedUpInAnyArrangement) {
+  const struct {
+    const char* templates;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"TemplateCount=2\nTemplate000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n", {"A", "B"}},
+      {"TemplateCount=2\nTemplate001=B||m|4|0|0|0\nTemplate000=A||m|4|0|0|0\n"
+       "Template001=X||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"TemplateCount=2\nTemplate000=A||m|4|0|0|0\nTemplate000=X||m|4|0|0|0\n"
+       "Template001=B||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"TemplateCount=2\nTemplate000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n"
+       "Template000=X||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"TemplateCount=2\ntemplate000=A||m|4|0|0|0\nTEMPLATE001=B||m|4|0|0|0\n", {"A", "B"}},
+      {"TemplateCount=2\nTemplate1=X||m|4|0|0|0\nTemplate000=A||m|4|0|0|0\n"
+       "Template0001=Y||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"Template000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\nTemplateCount=1\n", {"A"}},
+      {"TemplateCount=1\n; a comment\nOther=1\nTemplate000=A||m|4|0|0|0\n", {"A"}},
+  };
+  for (const auto& c : cases) {
+    store.Clear();
+    Load(std::string("[Templates]\n") + c.templates);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + 1 < store.records.size(); ++i) names.push_back(store.records[i].name);
+    EXPECT_EQ(names, c.names) << c.templates;
+  }
+  // A repeated key that is empty first is missing, as its lookup finds it.
+  store.Clear();
+  EXPECT_THROW(Load("[Templates]\nTemplateCount=1\nTemplate000=\nTemplate000=A||m|4|0|0|0\n"),
+               TemplateFormatError);
+}
+
 TEST_F(TemplateStoreTest, AnAbsurdCountFailsAtTheFirstMissingEntry) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(Load("[Templates]\nTemplateCount=2000000000\nTemplate000=Quit||m|1|4|0|0\n"),
