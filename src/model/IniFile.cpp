@@ -430,6 +430,12 @@ struct IniFile::Document {
     }
   }
 
+  // The first section of that name, made at the end when there is none.
+  std::size_t SectionForWriting(std::string_view sectionName);
+  std::size_t NewSection(std::string_view sectionName);
+  // A new key line `spelling=value`, its text written as WriteString says.
+  Line KeyLine(std::string_view spelling, std::string_view value);
+
   Section& AddSection(std::string_view header, std::string_view name) {
     const std::uint64_t hash = NameHash(name);
     if (FindSection(name, hash) == NameTable::kNone) index.Insert(hash, sections.size());
@@ -645,43 +651,43 @@ std::size_t IniFile::LineCount(std::string_view section) const {
   return s == nullptr ? 0 : s->lines.size();
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string_view sectionName = Trim(section);
-  const std::string_view keyName = Trim(key);
-  // Names that the reader would split differently are refused rather than
-  // written into a file that then reads back wrong.
-  if (HasBreakOr(sectionName, ']')) return false;
-  if (keyName.empty() || HasBreakOr(keyName, '=') || keyName.front() == ';' ||
-      keyName.front() == '[') {
-    return false;
-  }
+namespace {
 
-  Document& doc = *doc_;
-  std::size_t sectionAt = doc.lastWritten;
-  if (sectionAt == NameTable::kNone || !SameName(doc.sections[sectionAt].name, sectionName)) {
-    sectionAt = doc.FindSection(sectionName, NameHash(sectionName));
-  }
-  if (sectionAt == NameTable::kNone) {
-    const std::size_t size = sectionName.size() + 2;
-    char* header = doc.Allocate(size);
-    header[0] = '[';
-    if (!sectionName.empty()) std::memcpy(header + 1, sectionName.data(), sectionName.size());
-    header[size - 1] = ']';
-    const std::string_view text(header, size);
-    sectionAt = doc.sections.size();
-    doc.AddSection(text, text.substr(1, sectionName.size()));
-  }
-  doc.lastWritten = sectionAt;
-  Document::Section& s = doc.sections[sectionAt];
+// Names that the reader would split differently are refused rather than
+// written into a file that then reads back wrong.
+bool IsWritableKey(std::string_view keyName) {
+  return !keyName.empty() && !HasBreakOr(keyName, '=') && keyName.front() != ';' &&
+         keyName.front() != '[';
+}
 
-  const std::uint64_t keyHash = NameHash(keyName);
-  const std::size_t existing = s.FindKey(keyName, keyHash);
-  // An existing key keeps the spelling the file gave it.
-  const std::string_view spelling = existing != NameTable::kNone ? s.lines[existing].key : keyName;
+}  // namespace
+
+std::size_t IniFile::Document::SectionForWriting(std::string_view sectionName) {
+  std::size_t sectionAt = lastWritten;
+  if (sectionAt == NameTable::kNone || !SameName(sections[sectionAt].name, sectionName)) {
+    sectionAt = FindSection(sectionName, NameHash(sectionName));
+  }
+  if (sectionAt == NameTable::kNone) sectionAt = NewSection(sectionName);
+  lastWritten = sectionAt;
+  return sectionAt;
+}
+
+std::size_t IniFile::Document::NewSection(std::string_view sectionName) {
+  const std::size_t size = sectionName.size() + 2;
+  char* header = Allocate(size);
+  header[0] = '[';
+  if (!sectionName.empty()) std::memcpy(header + 1, sectionName.data(), sectionName.size());
+  header[size - 1] = ']';
+  const std::string_view text(header, size);
+  AddSection(text, text.substr(1, sectionName.size()));
+  return sections.size() - 1;
+}
+
+Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view value) {
   bool quote = false;
   const std::size_t valueSize = WrittenValueSize(value, quote);
   const std::size_t size = spelling.size() + 1 + valueSize;
-  char* text = doc.Allocate(size);
+  char* text = Allocate(size);
   std::memcpy(text, spelling.data(), spelling.size());
   text[spelling.size()] = '=';
   char* valueText = text + spelling.size() + 1;
@@ -702,7 +708,21 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
   line.text = std::string_view(text, size);
   line.key = line.text.substr(0, spelling.size());
   line.value = ValueAsRead(line.text.substr(spelling.size() + 1));
+  return line;
+}
 
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string_view sectionName = Trim(section);
+  const std::string_view keyName = Trim(key);
+  if (HasBreakOr(sectionName, ']') || !IsWritableKey(keyName)) return false;
+
+  Document& doc = *doc_;
+  Document::Section& s = doc.sections[doc.SectionForWriting(sectionName)];
+  const std::uint64_t keyHash = NameHash(keyName);
+  const std::size_t existing = s.FindKey(keyName, keyHash);
+  // An existing key keeps the spelling the file gave it.
+  const Line line =
+      doc.KeyLine(existing != NameTable::kNone ? s.lines[existing].key : keyName, value);
   if (existing != NameTable::kNone) {
     doc.dropped += s.lines[existing].text.size();
     s.lines[existing] = line;
@@ -712,6 +732,25 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.keyEnd), line);
     ++s.keyEnd;
   }
+  return true;
+}
+
+IniFile::SectionWriter IniFile::ReplaceSection(std::string_view section) {
+  const std::string_view name = Trim(section);
+  if (HasBreakOr(name, ']')) return SectionWriter(nullptr, 0);
+  EraseSection(name);
+  return SectionWriter(doc_.get(), doc_->SectionForWriting(name));
+}
+
+bool IniFile::SectionWriter::Add(std::string_view key, std::string_view value) {
+  const std::string_view keyName = Trim(key);
+  if (doc_ == nullptr || !IsWritableKey(keyName)) return false;
+  // No lookup: the keys are new, and the index is made when first needed.
+  Document::Section& s = doc_->sections[section_];
+  s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.keyEnd),
+                 doc_->KeyLine(keyName, value));
+  ++s.keyEnd;
+  s.indexed = false;
   return true;
 }
 

@@ -34,6 +34,8 @@ inline constexpr std::size_t kMaxTextFileSize = std::size_t{64} << 20;
 // enclosing quotes, and ends at a NUL; a Ctrl-Z at the end of the file is
 // dropped.
 class IniFile {
+  struct Document;
+
  public:
   // Reads `path`. A missing file reads as an empty one; a file that exists but
   // cannot be read, is no regular file or is larger than kMaxTextFileSize
@@ -75,6 +77,26 @@ class IniFile {
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool EraseSection(std::string_view section);
 
+  // Adds keys to a section that ReplaceSection made, in order. Valid until
+  // the next other change of the file.
+  class SectionWriter {
+   public:
+    // As WriteString for a key that the section does not hold yet; a key
+    // added twice reads as its first. False for a name WriteString refuses.
+    bool Add(std::string_view key, std::string_view value);
+
+   private:
+    friend class IniFile;
+    SectionWriter(IniFile::Document* doc, std::size_t section) : doc_(doc), section_(section) {}
+    IniFile::Document* doc_;
+    std::size_t section_;
+  };
+  // Erases the section, as EraseSection does, and starts it anew at the end
+  // of the file, for keys to be added without a lookup each: the whole
+  // template section at every save. A name WriteString refuses gives a
+  // writer that adds nothing.
+  SectionWriter ReplaceSection(std::string_view section);
+
   // Replaces the file on disk with the content in memory. Fails, leaving the
   // file untouched, when the file is read-only or the folder not writable.
   // On failure `error` (when given) receives a short description, empty when
@@ -89,7 +111,6 @@ class IniFile {
   bool CommitKeepingOld(const std::string& backupPath, std::string* error = nullptr);
 
  private:
-  struct Document;
   std::string path_;
   std::unique_ptr<Document> doc_;
 };

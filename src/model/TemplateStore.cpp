@@ -111,7 +111,8 @@ void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed) {
 }
 
 void TemplateStore::SaveTemplates(IniFile& ini) const {
-  ini.EraseSection(kTemplatesSection);
+  // The keys are all different: Template000 onwards, then the count.
+  IniFile::SectionWriter section = ini.ReplaceSection(kTemplatesSection);
   int written = 0;
   std::string key;
   std::string entry;
@@ -119,10 +120,10 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
     if (record.name.empty()) continue;
     FormatTemplateKey(written, key);
     FormatTemplateEntry(record, entry);
-    ini.WriteString(kTemplatesSection, key, entry);
+    section.Add(key, entry);
     ++written;
   }
-  ini.WriteString(kTemplatesSection, kCountKey, std::to_string(written));
+  section.Add(kCountKey, std::to_string(written));
 }
 
 std::optional<int> TemplateStore::FindTemplate(const std::string& name) const {

@@ -99,6 +99,44 @@ TEST_F(IniFileRewriteTest, ADecodedWindows1252FileSurvivesRepeatedSaves) {
 
 // Long ASCII runs are checked several bytes at a time; a sequence that is
 // not plain ASCII must be judged the same wherever it falls in such a run.
+// A section made anew writes the file that erasing it and writing each key
+// would, and reads and takes further writes like any other.
+TEST_F(IniFileRewriteTest, AReplacedSectionIsWrittenAsKeyByKeyWritesWould) {
+  const std::string before =
+      "[Templates]\r\nTemplate000=old\r\n[Settings 32]\r\nUseVar=1\r\n"
+      "[templates]\r\nTemplate001=older\r\n";
+  const auto fill = [](IniFile& ini, bool replace) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"Template000", " edge blanks "}, {"Template001", "line\nbreak"}, {"TemplateCount", "2"}};
+    if (replace) {
+      IniFile::SectionWriter section = ini.ReplaceSection("Templates");
+      for (const auto& [key, value] : keys) EXPECT_TRUE(section.Add(key, value));
+      EXPECT_FALSE(section.Add("bad=key", "x"));
+    } else {
+      ini.EraseSection("Templates");
+      for (const auto& [key, value] : keys) ini.WriteString("Templates", key, value);
+    }
+  };
+  std::string expected;
+  for (const bool replace : {false, true}) {
+    Put(before);
+    IniFile ini(path_);
+    fill(ini, replace);
+    EXPECT_EQ(ini.ReadString("TEMPLATES", "template001", ""), "line break");
+    ASSERT_TRUE(ini.WriteString("Templates", "Template000", "new"));
+    ASSERT_TRUE(ini.WriteString("Templates", "Added", "1"));
+    ASSERT_TRUE(ini.Commit());
+    if (replace) {
+      EXPECT_EQ(Get(), expected);
+    } else {
+      expected = Get();
+    }
+  }
+  EXPECT_EQ(expected,
+            "[Settings 32]\r\nUseVar=1\r\n[Templates]\r\nTemplate000=new\r\n"
+            "Template001=line break\r\nTemplateCount=2\r\nAdded=1\r\n");
+}
+
 // The backup a save keeps is the replaced file, whole, and stays so however
 // the settings file changes afterwards; a backup name that is a link gets
 // the old file in its target, the link left as it is.
