@@ -94,8 +94,8 @@ ratio() {  # label name floor goal-time goal-memory
       -v am="$(pct "$work/$2" 2 .5)" -v bm="$(pct "$work/$3" 2 .5)" -v gt="$4" -v gm="$5" \
     'BEGIN { printf "  %-40s %5.2fx time (goal %s), %5.2fx memory (goal %s)\n", l, a/(b>0?b:1), gt, am/(bm>0?bm:1), gm }'
 }
-ratio "no templates / same controls" app0 same "1.0" "1.05"
-ratio "10,000 templates / same controls" app10k same "-" "-"
+ratio "10,000 templates / same controls" app10k same "1.0" "1.05"
+ratio "no templates / same controls" app0 same "-" "-"
 ratio "32,767 templates / no templates" appcap app0 "1.3" "-"
 file=$(stat -c %s "$work/cap/Alertwell.ini")
 awk -v a="$(pct "$work/appcap" 2 .5)" -v b="$(pct "$work/app0" 2 .5)" -v f="$file" \
