@@ -318,14 +318,25 @@ struct IniFile::Document {
     // lines and comments after the last key, where a new key must not go.
     std::vector<Line> lines;
     std::size_t keyEnd = 0;
-    // Key -> first line of that name, made at the first lookup: a section
+    // Key -> first line of that name, made at the second lookup: a section
     // that is only written back or erased, as the templates are by a save,
-    // never needs it.
+    // never needs it, nor one read once (the template count at start-up),
+    // which a scan answers for less.
     mutable NameTable keys;
     mutable bool indexed = true;
+    mutable bool scanned = false;
 
     std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
-      if (!indexed) Index();
+      if (!indexed) {
+        if (!scanned) {
+          scanned = true;
+          for (std::size_t i = 0; i < keyEnd; ++i) {
+            if (lines[i].isKey && SameName(lines[i].key, key)) return i;
+          }
+          return NameTable::kNone;
+        }
+        Index();
+      }
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
     }
 
