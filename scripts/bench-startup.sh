@@ -1,71 +1,102 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from process start to the main window shown, and
-# peak memory, for alertwell (with 10,000 templates) against a bare Qt Widgets
-# program that shows one empty window, and against the same window holding one
-# line edit and one message-box icon (what any window that shows text pays for
-# the fonts, and under X for the icon theme). Medians of several runs, side by
-# side, with the ratios.
+# peak memory, for alertwell with no templates, with 10,000 and at the cap of
+# 32,767, against the floor: a Qt window with the same controls and no logic
+# (bench/startup/same_controls_window), and for reference an empty window.
+# The contenders take turns, run after run; medians with the 10th to 90th
+# percentile, and the ratios. Prints figures; fails nothing.
 # Usage: scripts/bench-startup.sh [build-dir] [runs]
+#   QT_QPA_PLATFORM=xcb with a DISPLAY measures under that X server;
+#   scripts/bench-startup.sh --xvfb [build-dir] [runs] starts a private one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --xvfb ]; then
+  shift
+  exec bash tests/e2e/xvfb-session.sh --no-wm -- env QT_QPA_PLATFORM=xcb \
+    bash scripts/bench-startup.sh "$@"
+fi
 build=${1:-build/test}
-runs=${2:-9}
+runs=${2:-15}
 app=$build/tests/program/alertwell  # the test build, which ends when shown
 bare=$build/bench/startup/bare_window
-[ -x "$app" ] && [ -x "$bare" ] || { echo "build first: $app, $bare" >&2; exit 1; }
+same=$build/bench/startup/same_controls_window
+for p in "$app" "$bare" "$same"; do [ -x "$p" ] || { echo "build first: $p" >&2; exit 1; }; done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/settings"
-python3 - "$work/settings/Alertwell.ini" <<'PY'
+make_settings() {  # folder, count
+  mkdir -p "$1"
+  python3 - "$1/Alertwell.ini" "$2" <<'PY'
 import sys
+count = int(sys.argv[2])
 with open(sys.argv[1], "w", newline="") as f:
-    f.write("[Settings 32]\r\nAlwaysOnTop=0\r\n[Templates]\r\nTemplateCount=10000\r\n")
-    for i in range(10000):
+    f.write(f"[Settings 32]\r\nAlwaysOnTop=0\r\n[Templates]\r\nTemplateCount={count}\r\n")
+    for i in range(count):
         f.write(f"Template{i:03d}=Template {i}|Caption {i}|Message number {i}%NL% second line|{i%5}|{i%6}|{i%3}|{i%2}\r\n")
 PY
-
-mkdir -p "$work/empty" "$work/runtime"
+}
+make_settings "$work/t10k" 10000
+make_settings "$work/cap" 32767
+mkdir -p "$work/empty" "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # With an X display the program runs on it, whatever the platform says.
 if [ "$QT_QPA_PLATFORM" = offscreen ]; then unset DISPLAY; fi
-export XDG_RUNTIME_DIR=$work/runtime
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home GSETTINGS_BACKEND=memory
 export ALERTWELL_EXIT_WHEN_SHOWN=1
 
-measure() {  # prints "microseconds kilobytes"
-  local start shown kb
+measure() {  # name command...: appends "microseconds kilobytes" to $work/NAME
+  local name=$1 start shown
+  shift
   # The program ends at once when shown and leaves its instance lock behind;
   # a normal close removes it, so each start finds none, as after a close.
-  rm -f "$work/settings/Alertwell.lock" "$work/empty/Alertwell.lock"
+  rm -f "$work"/*/Alertwell.lock
   start=$(date +%s%N)
   shown=$(/usr/bin/time -f '%M' -o "$work/rss" "$@" 2>/dev/null | awk '/^shown-at-ns/ {print $2}')
-  kb=$(cat "$work/rss")
-  echo $(( (shown - start) / 1000 )) "$kb"
+  echo $(( (shown - start) / 1000 )) "$(cat "$work/rss")" >>"$work/$name"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-: >"$work/app" ; : >"$work/bare" ; : >"$work/text" ; : >"$work/app0"
-for _ in $(seq "$runs"); do
-  measure "$bare" >>"$work/bare"
-  measure "$bare" --text >>"$work/text"
-  measure "$app" --dir "$work/settings" >>"$work/app"
-  measure "$app" --dir "$work/empty" >>"$work/app0"
+contenders=(same bare app0 app10k appcap)
+run_one() {
+  case $1 in
+    same) measure same "$same" ;;
+    bare) measure bare "$bare" ;;
+    app0) measure app0 "$app" --dir "$work/empty" ;;
+    app10k) measure app10k "$app" --dir "$work/t10k" ;;
+    appcap) measure appcap "$app" --dir "$work/cap" ;;
+  esac
+}
+for c in "${contenders[@]}"; do run_one "$c"; : >"$work/$c"; done  # warm-up, not counted
+for r in $(seq 0 $((runs - 1))); do
+  for k in "${!contenders[@]}"; do
+    run_one "${contenders[$(( (k + r) % ${#contenders[@]} ))]}"
+  done
 done
-bare_ms=$(cut -d' ' -f1 "$work/bare" | median); bare_kb=$(cut -d' ' -f2 "$work/bare" | median)
-text_ms=$(cut -d' ' -f1 "$work/text" | median); text_kb=$(cut -d' ' -f2 "$work/text" | median)
-app_ms=$(cut -d' ' -f1 "$work/app" | median);  app_kb=$(cut -d' ' -f2 "$work/app" | median)
-app0_ms=$(cut -d' ' -f1 "$work/app0" | median); app0_kb=$(cut -d' ' -f2 "$work/app0" | median)
-printf 'start-up to window shown (median of %d, platform %s, 10,000 templates)\n' "$runs" "$QT_QPA_PLATFORM"
-row() { awk -v l="$1" -v us="$2" -v kb="$3" 'BEGIN { printf "  %-26s %8.1f ms %10d KiB peak\n", l, us/1000, kb }'; }
-row "bare window" "$bare_ms" "$bare_kb"
-row "bare, line edit and icon" "$text_ms" "$text_kb"
-row alertwell "$app_ms" "$app_kb"
-row "alertwell, no templates" "$app0_ms" "$app0_kb"
-ratio() {  # label, program, floor (ms then KiB)
-  awk -v l="$1" -v a="$2" -v b="$3" -v am="$4" -v bm="$5" \
-    'BEGIN { printf "  %-26s %8.2f x  %10.2f x   (goal: at most 1.30 each)\n", l, a/(b>0?b:1), am/(bm>0?bm:1) }'
+
+pct() {  # file column percentile
+  cut -d' ' -f"$2" "$1" | sort -n | awk -v p="$3" '{a[NR]=$1} END {i=int(p*(NR-1)+1.5); if (i > NR) i = NR; print a[i]}'
 }
-ratio "ratio to the bare window" "$app_ms" "$bare_ms" "$app_kb" "$bare_kb"
-ratio "ratio to line edit and icon" "$app_ms" "$text_ms" "$app_kb" "$text_kb"
+printf 'start-up to window shown: median (10th-90th percentile) of %d runs, platform %s\n' \
+  "$runs" "$QT_QPA_PLATFORM"
+row() {  # label name
+  local f=$work/$2
+  awk -v l="$1" -v m="$(pct "$f" 1 .5)" -v lo="$(pct "$f" 1 .1)" -v hi="$(pct "$f" 1 .9)" \
+      -v k="$(pct "$f" 2 .5)" -v klo="$(pct "$f" 2 .1)" -v khi="$(pct "$f" 2 .9)" \
+    'BEGIN { printf "  %-30s %7.1f ms (%6.1f-%6.1f) %8d KiB (%d-%d)\n", l, m/1000, lo/1000, hi/1000, k, klo, khi }'
+}
+row "same controls, no logic" same
+row "empty window (reference)" bare
+row "alertwell, no templates" app0
+row "alertwell, 10,000 templates" app10k
+row "alertwell, 32,767 templates" appcap
+ratio() {  # label name floor goal-time goal-memory
+  awk -v l="$1" -v a="$(pct "$work/$2" 1 .5)" -v b="$(pct "$work/$3" 1 .5)" \
+      -v am="$(pct "$work/$2" 2 .5)" -v bm="$(pct "$work/$3" 2 .5)" -v gt="$4" -v gm="$5" \
+    'BEGIN { printf "  %-40s %5.2fx time (goal %s), %5.2fx memory (goal %s)\n", l, a/(b>0?b:1), gt, am/(bm>0?bm:1), gm }'
+}
+ratio "10,000 templates / same controls" app10k same "1.0" "1.05"
+ratio "no templates / same controls" app0 same "-" "-"
+ratio "32,767 templates / no templates" appcap app0 "1.3" "-"
+file=$(stat -c %s "$work/cap/Alertwell.ini")
+awk -v a="$(pct "$work/appcap" 2 .5)" -v b="$(pct "$work/app0" 2 .5)" -v f="$file" \
+  'BEGIN { printf "  peak memory per template at the cap: %.0f bytes, %.2fx its %.0f bytes in the file (goal 1.5)\n", (a-b)*1024/32767, (a-b)*1024/f, f/32767 }'

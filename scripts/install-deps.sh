@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
+  libinih-dev libglib2.0-dev  # the benchmarks' reference readers only
   libx11-dev libxtst-dev libxfixes-dev
   libcanberra-dev
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad

@@ -21,6 +21,9 @@
 #include <system_error>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/GenerateCommand.h"
 #include "model/Paths.h"
@@ -216,6 +219,14 @@ void TakePartInSession(QApplication& app, alertwell::MainWindow& window) {
 namespace alertwell {
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
+#ifdef __GLIBC__
+  // Start-up reads the settings into blocks of megabytes and frees them
+  // again; from the heap, those pages are used again instead of being
+  // mapped and touched afresh for each (a fifth of start-up at 32,767
+  // templates).
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
   // Beyond the file-size limit a write fails with EFBIG and the save reports
   // it; the default action would end the program with the templates unsaved
   // and its temporary copy and lock left behind.

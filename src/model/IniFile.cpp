@@ -203,8 +203,9 @@ std::size_t WrittenValueSize(std::string_view value, bool& quote) {
     value = value.substr(0, nul);
   }
   const auto loose = [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; };
-  const bool blankOnly = std::all_of(value.begin(), value.end(), loose);
   const bool edgeBlanks = !value.empty() && (loose(value.front()) || loose(value.back()));
+  // Only a value with a loose edge can be blanks only.
+  const bool blankOnly = value.empty() || (edgeBlanks && std::all_of(value.begin(), value.end(), loose));
   const bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
   quote = !blankOnly && (edgeBlanks || enclosed);
@@ -267,6 +268,14 @@ class NameTable {
     used_ = 0;
   }
 
+  // Room for `count` names without growing.
+  void Reserve(std::size_t count) {
+    if (used_ != 0) return;
+    std::size_t size = 16;
+    while (count * 4 > size * 3) size *= 2;
+    if (size > slots_.size()) slots_.assign(size, Slot{});
+  }
+
   // Empties the table but keeps its room.
   void Reset() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
@@ -309,15 +318,44 @@ struct IniFile::Document {
     // lines and comments after the last key, where a new key must not go.
     std::vector<Line> lines;
     std::size_t keyEnd = 0;
-    NameTable keys;  // key -> first line of that name
+    // Key -> first line of that name, made at the second lookup: a section
+    // that is only written back or erased, as the templates are by a save,
+    // never needs it, nor one read once (the template count at start-up),
+    // which a scan answers for less.
+    mutable NameTable keys;
+    mutable bool indexed = true;
+    mutable bool scanned = false;
 
     std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
+      if (!indexed) {
+        if (!scanned) {
+          scanned = true;
+          for (std::size_t i = 0; i < keyEnd; ++i) {
+            if (lines[i].isKey && SameName(lines[i].key, key)) return i;
+          }
+          return NameTable::kNone;
+        }
+        Index();
+      }
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
+    }
+
+   private:
+    void Index() const {
+      indexed = true;
+      keys.Reserve(keyEnd);
+      for (std::size_t i = 0; i < keyEnd; ++i) {
+        if (!lines[i].isKey) continue;
+        const std::uint64_t hash = NameHash(lines[i].key);
+        if (FindKey(lines[i].key, hash) == NameTable::kNone) keys.Insert(hash, i);
+      }
     }
   };
 
   std::vector<Section> sections;  // sections[0] holds the lines before the first header
   NameTable index;                // name -> first section of that name
+  // The section the last write went to: a save writes many keys into one.
+  std::size_t lastWritten = NameTable::kNone;
   bool crlf = true;
   bool bom = false;
 
@@ -395,16 +433,19 @@ struct IniFile::Document {
     line.text = text;
     // Keys before the first section cannot be reached; they are kept as text.
     if (current.hasHeader && ParseKeyLine(line)) {
-      const std::uint64_t hash = NameHash(line.key);
-      if (current.FindKey(line.key, hash) == NameTable::kNone) {
-        current.keys.Insert(hash, current.lines.size());
-      }
+      current.indexed = false;
       current.lines.push_back(line);
       current.keyEnd = current.lines.size();
     } else {
       current.lines.push_back(line);
     }
   }
+
+  // The first section of that name, made at the end when there is none.
+  std::size_t SectionForWriting(std::string_view sectionName);
+  std::size_t NewSection(std::string_view sectionName);
+  // A new key line `spelling=value`, its text written as WriteString says.
+  Line KeyLine(std::string_view spelling, std::string_view value);
 
   Section& AddSection(std::string_view header, std::string_view name) {
     const std::uint64_t hash = NameHash(name);
@@ -605,45 +646,59 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
   return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
 }
 
+void IniFile::VisitKeys(
+    std::string_view section,
+    const std::function<bool(std::string_view key, std::string_view value)>& visit) const {
+  const Document::Section* s = doc_->Find(section);
+  if (s == nullptr) return;
+  for (std::size_t i = 0; i < s->keyEnd; ++i) {
+    const Line& line = s->lines[i];
+    if (line.isKey && !visit(line.key, line.value)) return;
+  }
+}
+
 std::size_t IniFile::LineCount(std::string_view section) const {
   const Document::Section* s = doc_->Find(section);
   return s == nullptr ? 0 : s->lines.size();
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string_view sectionName = Trim(section);
-  const std::string_view keyName = Trim(key);
-  // Names that the reader would split differently are refused rather than
-  // written into a file that then reads back wrong.
-  if (HasBreakOr(sectionName, ']')) return false;
-  if (keyName.empty() || HasBreakOr(keyName, '=') || keyName.front() == ';' ||
-      keyName.front() == '[') {
-    return false;
-  }
+namespace {
 
-  Document& doc = *doc_;
-  const std::uint64_t sectionHash = NameHash(sectionName);
-  std::size_t sectionAt = doc.FindSection(sectionName, sectionHash);
-  if (sectionAt == NameTable::kNone) {
-    const std::size_t size = sectionName.size() + 2;
-    char* header = doc.Allocate(size);
-    header[0] = '[';
-    if (!sectionName.empty()) std::memcpy(header + 1, sectionName.data(), sectionName.size());
-    header[size - 1] = ']';
-    const std::string_view text(header, size);
-    sectionAt = doc.sections.size();
-    doc.AddSection(text, text.substr(1, sectionName.size()));
-  }
-  Document::Section& s = doc.sections[sectionAt];
+// Names that the reader would split differently are refused rather than
+// written into a file that then reads back wrong.
+bool IsWritableKey(std::string_view keyName) {
+  return !keyName.empty() && !HasBreakOr(keyName, '=') && keyName.front() != ';' &&
+         keyName.front() != '[';
+}
 
-  const std::uint64_t keyHash = NameHash(keyName);
-  const std::size_t existing = s.FindKey(keyName, keyHash);
-  // An existing key keeps the spelling the file gave it.
-  const std::string_view spelling = existing != NameTable::kNone ? s.lines[existing].key : keyName;
+}  // namespace
+
+std::size_t IniFile::Document::SectionForWriting(std::string_view sectionName) {
+  std::size_t sectionAt = lastWritten;
+  if (sectionAt == NameTable::kNone || !SameName(sections[sectionAt].name, sectionName)) {
+    sectionAt = FindSection(sectionName, NameHash(sectionName));
+  }
+  if (sectionAt == NameTable::kNone) sectionAt = NewSection(sectionName);
+  lastWritten = sectionAt;
+  return sectionAt;
+}
+
+std::size_t IniFile::Document::NewSection(std::string_view sectionName) {
+  const std::size_t size = sectionName.size() + 2;
+  char* header = Allocate(size);
+  header[0] = '[';
+  if (!sectionName.empty()) std::memcpy(header + 1, sectionName.data(), sectionName.size());
+  header[size - 1] = ']';
+  const std::string_view text(header, size);
+  AddSection(text, text.substr(1, sectionName.size()));
+  return sections.size() - 1;
+}
+
+Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view value) {
   bool quote = false;
   const std::size_t valueSize = WrittenValueSize(value, quote);
   const std::size_t size = spelling.size() + 1 + valueSize;
-  char* text = doc.Allocate(size);
+  char* text = Allocate(size);
   std::memcpy(text, spelling.data(), spelling.size());
   text[spelling.size()] = '=';
   char* valueText = text + spelling.size() + 1;
@@ -664,7 +719,21 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
   line.text = std::string_view(text, size);
   line.key = line.text.substr(0, spelling.size());
   line.value = ValueAsRead(line.text.substr(spelling.size() + 1));
+  return line;
+}
 
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string_view sectionName = Trim(section);
+  const std::string_view keyName = Trim(key);
+  if (HasBreakOr(sectionName, ']') || !IsWritableKey(keyName)) return false;
+
+  Document& doc = *doc_;
+  Document::Section& s = doc.sections[doc.SectionForWriting(sectionName)];
+  const std::uint64_t keyHash = NameHash(keyName);
+  const std::size_t existing = s.FindKey(keyName, keyHash);
+  // An existing key keeps the spelling the file gave it.
+  const Line line =
+      doc.KeyLine(existing != NameTable::kNone ? s.lines[existing].key : keyName, value);
   if (existing != NameTable::kNone) {
     doc.dropped += s.lines[existing].text.size();
     s.lines[existing] = line;
@@ -674,6 +743,25 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.keyEnd), line);
     ++s.keyEnd;
   }
+  return true;
+}
+
+IniFile::SectionWriter IniFile::ReplaceSection(std::string_view section) {
+  const std::string_view name = Trim(section);
+  if (HasBreakOr(name, ']')) return SectionWriter(nullptr, 0);
+  EraseSection(name);
+  return SectionWriter(doc_.get(), doc_->SectionForWriting(name));
+}
+
+bool IniFile::SectionWriter::Add(std::string_view key, std::string_view value) {
+  const std::string_view keyName = Trim(key);
+  if (doc_ == nullptr || !IsWritableKey(keyName)) return false;
+  // No lookup: the keys are new, and the index is made when first needed.
+  Document::Section& s = doc_->sections[section_];
+  s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.keyEnd),
+                 doc_->KeyLine(keyName, value));
+  ++s.keyEnd;
+  s.indexed = false;
   return true;
 }
 
@@ -693,6 +781,7 @@ bool IniFile::EraseSection(std::string_view section) {
     }
   }
   sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(kept), sections.end());
+  doc.lastWritten = NameTable::kNone;
   doc.RebuildIndex();
   doc.CollectIfMostlyDropped();
   return true;
@@ -700,6 +789,10 @@ bool IniFile::EraseSection(std::string_view section) {
 
 bool IniFile::Commit(std::string* error) {
   return ReplaceFileAtomically(path_, doc_->Serialize(), error);
+}
+
+bool IniFile::CommitKeepingOld(const std::string& backupPath, std::string* error) {
+  return ReplaceFileKeepingOld(path_, doc_->Serialize(), backupPath, error);
 }
 
 std::int16_t ToInt16(std::int32_t value, std::string_view key) {
@@ -721,12 +814,18 @@ namespace {
 // and access list of `permissionsFrom` when given, else those of the file it
 // replaces.
 bool WriteReplacing(const std::string& path, std::string_view content,
-                    const std::string& permissionsFrom, std::string* error);
+                    const std::string& permissionsFrom, std::string* error,
+                    const std::string& backupPath = std::string());
 
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
   return WriteReplacing(path, content, std::string(), error);
+}
+
+bool ReplaceFileKeepingOld(const std::string& path, std::string_view content,
+                           const std::string& backupPath, std::string* error) {
+  return WriteReplacing(path, content, std::string(), error, backupPath);
 }
 
 bool CopyFileAtomically(const std::string& from, const std::string& to) {
@@ -788,7 +887,7 @@ std::string LastErrorText(DWORD code) {
 namespace {
 
 bool WriteReplacing(const std::string& path, std::string_view content, const std::string&,
-                    std::string* error) {
+                    std::string* error, const std::string& backupPath) {
   if (error != nullptr) error->clear();
   const DWORD attrs = GetFileAttributesA(path.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
@@ -827,6 +926,9 @@ bool WriteReplacing(const std::string& path, std::string_view content, const std
     code = GetLastError();
   }
   CloseHandle(file);
+  if (ok && !backupPath.empty() && attrs != INVALID_FILE_ATTRIBUTES) {
+    CopyFileAtomically(path, backupPath);
+  }
   if (ok && !MoveFileExA(temp.c_str(), path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ok = false;
@@ -923,8 +1025,39 @@ std::string FollowLinks(const std::string& path, std::error_code& error) {
   }
 }
 
+// Gives the file at `target` the second name `backupPath`, replacing what
+// stood there; false where the file system has no hard links (or the two lie
+// on different ones), or the backup's name is a link itself (whose target a
+// copy writes).
+bool LinkAsBackup(const std::string& target, const std::string& backupPath) {
+  struct stat st {};
+  if (::lstat(backupPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  const std::string folder = ParentFolder(backupPath);
+  const std::string prefix = folder + (folder == "/" ? "" : "/") + "." + BaseName(backupPath) + ".";
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uint64_t seed = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                       static_cast<std::uint64_t>(::time(nullptr));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = prefix;
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      name += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+    }
+    if (::link(target.c_str(), name.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    const bool renamed = ::rename(name.c_str(), backupPath.c_str()) == 0;
+    // Over a name of the same file the rename does nothing and leaves both.
+    ::unlink(name.c_str());
+    return renamed;
+  }
+  return false;
+}
+
 bool WriteReplacing(const std::string& path, std::string_view content,
-                    const std::string& permissionsFrom, std::string* error) {
+                    const std::string& permissionsFrom, std::string* error,
+                    const std::string& backupPath) {
   if (error != nullptr) error->clear();
   std::error_code linkError;
   const std::string target = FollowLinks(path, linkError);
@@ -978,6 +1111,11 @@ bool WriteReplacing(const std::string& path, std::string_view content,
     err = errno;
   }
   if (ok) TestSlowSavePause();
+  // The old file is whole until the rename below replaces it; the backup
+  // takes it just before.
+  if (ok && exists && !backupPath.empty() && !LinkAsBackup(target, backupPath)) {
+    CopyFileAtomically(target, backupPath);
+  }
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     err = errno;
@@ -993,6 +1131,7 @@ bool WriteReplacing(const std::string& path, std::string_view content,
     ::close(dirFd);
   }
   RemoveStaleTemporaries(folder, BaseName(target));
+  if (!backupPath.empty()) RemoveStaleTemporaries(ParentFolder(backupPath), BaseName(backupPath));
   return true;
 }
 

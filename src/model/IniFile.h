@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,8 @@ inline constexpr std::size_t kMaxTextFileSize = std::size_t{64} << 20;
 // enclosing quotes, and ends at a NUL; a Ctrl-Z at the end of the file is
 // dropped.
 class IniFile {
+  struct Document;
+
  public:
   // Reads `path`. A missing file reads as an empty one; a file that exists but
   // cannot be read, is no regular file or is larger than kMaxTextFileSize
@@ -56,6 +59,13 @@ class IniFile {
   // absent or empty. Values beyond 32 bits saturate.
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t fallback) const;
+  // Calls `visit` with each key line of the section (the first of that
+  // name, as the reads take it) in file order, key and value as ReadView
+  // gives them, until it returns false. A key written twice comes twice:
+  // a read takes the first.
+  void VisitKeys(std::string_view section,
+                 const std::function<bool(std::string_view key, std::string_view value)>& visit)
+      const;
   // The lines of the section (0 when absent): no more keys than that can be
   // read from it.
   std::size_t LineCount(std::string_view section) const;
@@ -67,14 +77,40 @@ class IniFile {
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool EraseSection(std::string_view section);
 
+  // Adds keys to a section that ReplaceSection made, in order. Valid until
+  // the next other change of the file.
+  class SectionWriter {
+   public:
+    // As WriteString for a key that the section does not hold yet; a key
+    // added twice reads as its first. False for a name WriteString refuses.
+    bool Add(std::string_view key, std::string_view value);
+
+   private:
+    friend class IniFile;
+    SectionWriter(IniFile::Document* doc, std::size_t section) : doc_(doc), section_(section) {}
+    IniFile::Document* doc_;
+    std::size_t section_;
+  };
+  // Erases the section, as EraseSection does, and starts it anew at the end
+  // of the file, for keys to be added without a lookup each: the whole
+  // template section at every save. A name WriteString refuses gives a
+  // writer that adds nothing.
+  SectionWriter ReplaceSection(std::string_view section);
+
   // Replaces the file on disk with the content in memory. Fails, leaving the
   // file untouched, when the file is read-only or the folder not writable.
   // On failure `error` (when given) receives a short description, empty when
   // the file simply refused the write.
   bool Commit(std::string* error = nullptr);
+  // The same, and the file it replaces becomes `backupPath` (a whole copy
+  // of it, replacing any earlier one) just before the new one takes its
+  // place. Where it can, the backup is a second name for the old file rather
+  // than a copy of its bytes: the old file is never written to, only
+  // replaced, so that name keeps it whole. Nothing is backed up when there
+  // is no file yet or the save fails before it replaces the file.
+  bool CommitKeepingOld(const std::string& backupPath, std::string* error = nullptr);
 
  private:
-  struct Document;
   std::string path_;
   std::unique_ptr<Document> doc_;
 };
@@ -92,6 +128,9 @@ void SetSlowSaveForTests(long milliseconds);
 // the file's permissions. Refuses a read-only existing file.
 bool ReplaceFileAtomically(const std::string& path, std::string_view content,
                            std::string* error = nullptr);
+// The same, keeping the replaced file as `backupPath` (see CommitKeepingOld).
+bool ReplaceFileKeepingOld(const std::string& path, std::string_view content,
+                           const std::string& backupPath, std::string* error = nullptr);
 
 // Copies a file atomically; false when the source cannot be read or the
 // target cannot be written.

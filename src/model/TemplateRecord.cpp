@@ -84,19 +84,30 @@ TemplateRecord EmptyDesign(std::string name) {
 }
 
 std::string TemplateKey(int number) {
+  std::string key;
+  FormatTemplateKey(number, key);
+  return key;
+}
+
+void FormatTemplateKey(int number, std::string& key) {
   const unsigned magnitude =
       number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
   char digits[16];
   const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
   const auto count = static_cast<std::size_t>(end - digits);
-  std::string key = number < 0 ? "Template-" : "Template";
+  key.assign(number < 0 ? "Template-" : "Template");
   if (count < 3) key.append(3 - count, '0');
   key.append(digits, count);
-  return key;
 }
 
 std::string FormatTemplateEntry(const TemplateRecord& record) {
   std::string entry;
+  FormatTemplateEntry(record, entry);
+  return entry;
+}
+
+void FormatTemplateEntry(const TemplateRecord& record, std::string& entry) {
+  entry.clear();
   entry.reserve(record.name.size() + record.caption.size() + record.message.size() + 32);
   entry += record.name;
   entry += kSeparator;
@@ -108,7 +119,6 @@ std::string FormatTemplateEntry(const TemplateRecord& record) {
     entry += kSeparator;
     AppendDecimal(entry, number);
   }
-  return entry;
 }
 
 TemplateRecord ParseTemplateEntry(std::string_view entry) {

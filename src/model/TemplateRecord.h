@@ -35,8 +35,14 @@ class TemplateFormatError : public std::runtime_error {
 // "Template" + number with at least three digits: Template000, Template1000.
 std::string TemplateKey(int number);
 
+// The same into `key`, replacing what it held: saving names every template.
+void FormatTemplateKey(int number, std::string& key);
+
 // name|caption|message|iconIndex|buttonSet|defaultIndex|systemModal
 std::string FormatTemplateEntry(const TemplateRecord& record);
+// The same into `entry`, replacing what it held, so that its room serves
+// the next one.
+void FormatTemplateEntry(const TemplateRecord& record, std::string& entry);
 // Throws TemplateFormatError for a missing separator or a number that does not
 // convert to 16 bits. The four numbers are taken from the right end, so a "|"
 // inside the message survives.

@@ -19,6 +19,49 @@ constexpr const char* kCountKey = "TemplateCount";
 constexpr int kIconElements = 4;
 constexpr int kNoIcon = 4;
 
+bool SameAsciiName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// "Template" and a digit or a minus: a name that a template number may read
+// as, in any spelling.
+bool LooksLikeTemplateKey(std::string_view key) {
+  constexpr std::string_view kPrefix = "Template";
+  return key.size() > kPrefix.size() && SameAsciiName(key.substr(0, kPrefix.size()), kPrefix) &&
+         ((key[kPrefix.size()] >= '0' && key[kPrefix.size()] <= '9') ||
+          key[kPrefix.size()] == '-');
+}
+
+// The entries as a save writes them, Template000 to the last in file order,
+// taken in one pass instead of one lookup each. Gives up (false) on any
+// other arrangement, such as a key out of order, spelled otherwise or
+// written twice, or one missing: the lookups then decide, as they would
+// have. Where it does not give up, each entry is the very line a lookup
+// finds: every template key before it was an earlier number.
+bool ParseInFileOrder(const IniFile& ini, std::int32_t count, std::vector<TemplateRecord>& parsed) {
+  std::int32_t next = 0;
+  std::string expected;
+  FormatTemplateKey(0, expected);
+  bool inOrder = true;
+  ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
+    if (next == count) return false;
+    if (!SameAsciiName(key, expected)) {
+      if (LooksLikeTemplateKey(key)) inOrder = false;
+      return inOrder;
+    }
+    if (value.empty()) throw TemplateFormatError(expected + " is missing.");
+    parsed.push_back(ParseTemplateEntry(value, expected));
+    FormatTemplateKey(++next, expected);
+    return true;
+  });
+  return inOrder && next == count;
+}
+
 }  // namespace
 
 TemplateStore::TemplateStore(DesignControls& design, TemplateList& list)
@@ -47,8 +90,14 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
   // them fails at the first missing one without allocating for it.
   std::vector<TemplateRecord> parsed;
   parsed.reserve(std::min(static_cast<std::size_t>(count), ini.LineCount(kTemplatesSection)) + 1);
+  if (ParseInFileOrder(ini, count, parsed)) {
+    ReadTemplateExtraFlags(ini, parsed);
+    return parsed;
+  }
+  parsed.clear();
+  std::string key;
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::string key = TemplateKey(i);
+    FormatTemplateKey(i, key);
     const std::string_view entry = ini.ReadView(kTemplatesSection, key);
     if (entry.empty()) throw TemplateFormatError(key + " is missing.");
     parsed.push_back(ParseTemplateEntry(entry, key));
@@ -68,14 +117,19 @@ void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed) {
 }
 
 void TemplateStore::SaveTemplates(IniFile& ini) const {
-  ini.EraseSection(kTemplatesSection);
+  // The keys are all different: Template000 onwards, then the count.
+  IniFile::SectionWriter section = ini.ReplaceSection(kTemplatesSection);
   int written = 0;
+  std::string key;
+  std::string entry;
   for (const TemplateRecord& record : records) {
     if (record.name.empty()) continue;
-    ini.WriteString(kTemplatesSection, TemplateKey(written), FormatTemplateEntry(record));
+    FormatTemplateKey(written, key);
+    FormatTemplateEntry(record, entry);
+    section.Add(key, entry);
     ++written;
   }
-  ini.WriteString(kTemplatesSection, kCountKey, std::to_string(written));
+  section.Add(kCountKey, std::to_string(written));
   WriteTemplateExtraFlags(ini, records);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -331,6 +332,7 @@ void ConfigDialog::buildControls() {
   cmbRespStyle_->addItems({QStringLiteral("Select Case ... End Select"),
                            QStringLiteral("If ... ElseIf ... End If")});
   cmbRespStyle_->setAccessibleName(QStringLiteral("Answer block"));
+  cmbRespStyle_->view()->setAccessibleName(QStringLiteral("Answer blocks"));
   lblRespStyle->setBuddy(cmbRespStyle_);
   place(cmbRespStyle_, P(1935, 2910, 2985, 315));
 

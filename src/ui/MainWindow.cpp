@@ -695,12 +695,8 @@ void MainWindow::TemplatesChanged() {
 }
 
 bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
-  // One backup a run, before its first write: through the whole run it holds
-  // the file as start-up found it, whatever was saved since.
-  if (!backedUp_) {
-    CopyFileAtomically(ctx_.iniPath, BackupPathOf(ctx_.iniPath));
-    backedUp_ = true;
-  }
+  // One backup a run, taken by its first write: through the whole run it
+  // holds the file as start-up found it, whatever was saved since.
   // Everything goes into one copy of the file read afresh, and that copy
   // replaces the file as a whole: an interrupted save leaves the old file.
   description.clear();
@@ -722,7 +718,9 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       }
     }
     store_.SaveTemplates(ini);
-    return ini.Commit(&description);
+    if (backedUp_) return ini.Commit(&description);
+    backedUp_ = ini.CommitKeepingOld(BackupPathOf(ctx_.iniPath), &description);
+    return backedUp_;
   } catch (const std::exception& e) {
     description = e.what();
   }

@@ -127,6 +127,48 @@ TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   }
 }
 
+// The backup a save keeps of the file it replaces: at every instant the
+// settings file and the backup are each a whole version, never torn.
+TEST_F(CrashDuringSave, KilledWhileKeepingTheOldFileLeavesBothWhole) {
+  constexpr int kTemplates = 1000;
+  const fs::path backup = dir / "Alertwell.bak";
+  const std::string newContent = SavedContent(ini, kTemplates, "new");
+  const std::string oldContent = SavedContent(ini, kTemplates, "old");
+  std::mt19937 random(54321);
+  int sawBackup = 0;
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) {
+        IniFile file(ini.string());
+        WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
+        if (!file.CommitKeepingOld(backup.string())) _exit(3);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+    const std::string now = Slurp(ini);
+    ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round << ": a torn file";
+    if (fs::exists(backup)) {
+      const std::string kept = Slurp(backup);
+      ASSERT_TRUE(kept == oldContent || kept == newContent) << "round " << round << ": torn backup";
+      ++sawBackup;
+    }
+  }
+  EXPECT_GT(sawBackup, 0);
+  // The next save clears what the killed ones left behind.
+  IniFile again(ini.string());
+  ASSERT_TRUE(again.CommitKeepingOld(backup.string()));
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const auto name = entry.path().filename();
+    EXPECT_TRUE(name == "Alertwell.ini" || name == "Alertwell.bak") << "left behind: " << name;
+  }
+}
+
 TEST_F(CrashDuringSave, KilledWhileSavingSettingsKeepsTheTemplates) {
   const std::string before = SavedContent(ini, 200, "kept");
   for (int round = 0; round < 20; ++round) {

@@ -99,6 +99,79 @@ TEST_F(IniFileRewriteTest, ADecodedWindows1252FileSurvivesRepeatedSaves) {
 
 // Long ASCII runs are checked several bytes at a time; a sequence that is
 // not plain ASCII must be judged the same wherever it falls in such a run.
+// A section made anew writes the file that erasing it and writing each key
+// would, and reads and takes further writes like any other.
+TEST_F(IniFileRewriteTest, AReplacedSectionIsWrittenAsKeyByKeyWritesWould) {
+  const std::string before =
+      "[Templates]\r\nTemplate000=old\r\n[Settings 32]\r\nUseVar=1\r\n"
+      "[templates]\r\nTemplate001=older\r\n";
+  const auto fill = [](IniFile& ini, bool replace) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"Template000", " edge blanks "}, {"Template001", "line\nbreak"}, {"TemplateCount", "2"}};
+    if (replace) {
+      IniFile::SectionWriter section = ini.ReplaceSection("Templates");
+      for (const auto& [key, value] : keys) EXPECT_TRUE(section.Add(key, value));
+      EXPECT_FALSE(section.Add("bad=key", "x"));
+    } else {
+      ini.EraseSection("Templates");
+      for (const auto& [key, value] : keys) ini.WriteString("Templates", key, value);
+    }
+  };
+  std::string expected;
+  for (const bool replace : {false, true}) {
+    Put(before);
+    IniFile ini(path_);
+    fill(ini, replace);
+    EXPECT_EQ(ini.ReadString("TEMPLATES", "template001", ""), "line break");
+    ASSERT_TRUE(ini.WriteString("Templates", "Template000", "new"));
+    ASSERT_TRUE(ini.WriteString("Templates", "Added", "1"));
+    ASSERT_TRUE(ini.Commit());
+    if (replace) {
+      EXPECT_EQ(Get(), expected);
+    } else {
+      expected = Get();
+    }
+  }
+  EXPECT_EQ(expected,
+            "[Settings 32]\r\nUseVar=1\r\n[Templates]\r\nTemplate000=new\r\n"
+            "Template001=line break\r\nTemplateCount=2\r\nAdded=1\r\n");
+}
+
+// The backup a save keeps is the replaced file, whole, and stays so however
+// the settings file changes afterwards; a backup name that is a link gets
+// the old file in its target, the link left as it is.
+TEST_F(IniFileRewriteTest, ASaveKeepsTheFileItReplacesAsTheBackup) {
+  const std::string backup = dir_ + "/Alertwell.bak";
+  const std::string elsewhere = dir_ + "/elsewhere.bak";
+  for (const bool backupIsLink : {false, true}) {
+    SCOPED_TRACE(backupIsLink ? "backup name is a link" : "plain backup");
+    fs::remove(backup);
+    fs::remove(elsewhere);
+    if (backupIsLink) fs::create_symlink(elsewhere, backup);
+    Put("[Settings 32]\r\nUseVar=1\r\n");
+    fs::permissions(path_, fs::perms(0640));
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("Settings 32", "UseVar", "2"));
+    ASSERT_TRUE(ini.CommitKeepingOld(backup));
+    EXPECT_EQ(Get(), "[Settings 32]\r\nUseVar=2\r\n");
+    ASSERT_TRUE(ini.WriteString("Settings 32", "UseVar", "3"));
+    ASSERT_TRUE(ini.Commit());
+    std::ifstream in(backup, std::ios::binary);
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "[Settings 32]\r\nUseVar=1\r\n");
+    EXPECT_EQ(fs::status(backup).permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::is_symlink(backup), backupIsLink);
+  }
+  // No file yet: nothing to keep, and the save goes through.
+  fs::remove(path_);
+  fs::remove(backup);
+  IniFile fresh(path_);
+  ASSERT_TRUE(fresh.WriteString("Settings 32", "UseVar", "1"));
+  ASSERT_TRUE(fresh.CommitKeepingOld(backup));
+  EXPECT_FALSE(fs::exists(backup));
+}
+
 TEST(TextEncodingTest, Utf8ValidationSeesEverySequenceInLongAsciiRuns) {
   struct Case {
     std::string sequence;

@@ -144,6 +144,43 @@ TEST_F(TemplateStoreTest, DamagedSectionsFailNamingTheEntry) {
   }
 }
 
+// Each entry is the first line of its name, whatever order, spelling or
+// repeats a hand-edited file has.
+TEST_F(TemplateStoreTest, EntriesLoadAsLookedUpInAnyArrangement) {
+  const struct {
+    const char* templates;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"TemplateCount=2\nTemplate000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n", {"A", "B"}},
+      {"TemplateCount=2\nTemplate001=B||m|4|0|0|0\nTemplate000=A||m|4|0|0|0\n"
+       "Template001=X||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"TemplateCount=2\nTemplate000=A||m|4|0|0|0\nTemplate000=X||m|4|0|0|0\n"
+       "Template001=B||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"TemplateCount=2\nTemplate000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n"
+       "Template000=X||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"TemplateCount=2\ntemplate000=A||m|4|0|0|0\nTEMPLATE001=B||m|4|0|0|0\n", {"A", "B"}},
+      {"TemplateCount=2\nTemplate1=X||m|4|0|0|0\nTemplate000=A||m|4|0|0|0\n"
+       "Template0001=Y||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n",
+       {"A", "B"}},
+      {"Template000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\nTemplateCount=1\n", {"A"}},
+      {"TemplateCount=1\n; a comment\nOther=1\nTemplate000=A||m|4|0|0|0\n", {"A"}},
+  };
+  for (const auto& c : cases) {
+    store.Clear();
+    Load(std::string("[Templates]\n") + c.templates);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + 1 < store.records.size(); ++i) names.push_back(store.records[i].name);
+    EXPECT_EQ(names, c.names) << c.templates;
+  }
+  // A repeated key that is empty first is missing, as its lookup finds it.
+  store.Clear();
+  EXPECT_THROW(Load("[Templates]\nTemplateCount=1\nTemplate000=\nTemplate000=A||m|4|0|0|0\n"),
+               TemplateFormatError);
+}
+
 TEST_F(TemplateStoreTest, AnAbsurdCountFailsAtTheFirstMissingEntry) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(Load("[Templates]\nTemplateCount=2000000000\nTemplate000=Quit||m|1|4|0|0\n"),
@@ -200,6 +237,26 @@ TEST_F(TemplateStoreTest, ThousandAndOneTemplatesRoundTrip) {
   store.LoadTemplates(IniFile(IniPath()));
   ASSERT_EQ(store.records.size(), 1002u);
   EXPECT_EQ(store.records[1000].name, "T1000");
+}
+
+// 32,767 templates is the most the 16-bit numbers of the file's first
+// readers hold. A file with more is not cut down: every entry loads, and a
+// save writes each one back as it was.
+TEST_F(TemplateStoreTest, MoreTemplatesThanTheCapAllLoadAndSaveBackWhole) {
+  constexpr int kCount = 32767 + 2;
+  // As a save writes it: the count after the entries.
+  std::string content = "[Templates]\r\n";
+  for (int i = 0; i < kCount; ++i) {
+    content += TemplateKey(i) + "=Name " + std::to_string(i) + "|c|m " + std::to_string(i) +
+               "|" + std::to_string(i % 5) + "|0|0|0\r\n";
+  }
+  content += "TemplateCount=" + std::to_string(kCount) + "\r\n";
+  // Parsed and stored as loading does, without the fake list's sorting.
+  store.records = ParseTemplates(WriteIni(content));
+  ASSERT_EQ(store.records.size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(store.records[kCount - 1].name, "Name 32768");
+  store.records.emplace_back();
+  EXPECT_TRUE(SaveAndReadBack() == content) << "the saved file differs";
 }
 
 TEST_F(TemplateStoreTest, FindIgnoresCaseAndNeverMatchesDeletedSlots) {
