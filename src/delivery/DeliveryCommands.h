@@ -117,7 +117,7 @@ class DeliveryCommands {
   std::string shippedDir_;
   DesignSource currentDesign_;
   Generator generate_;
-  bool mirrorSeen_ = true;  // something mirrored our clipboard at the last paste
+  bool mirrorSeen_ = false;  // something mirrored our clipboard at the last paste
 };
 
 }  // namespace alertwell

@@ -63,6 +63,7 @@ std::string IdeExchange::Copy(WindowHandle target, std::string_view copyKeys) {
     // its menu: a copy that still lands is taken when it comes.
     CloseMenu(target);
     copyUncertain_ = true;
+    takenAfterCopy_ = watch_.Signals().clipboardTaken;
     return {};
   }
   if (!before.clipboardWatched) {
@@ -70,11 +71,17 @@ std::string IdeExchange::Copy(WindowHandle target, std::string_view copyKeys) {
     WaitUntil(typing::kCopyLands, [&] { return !(text = clipboard_.Text()).empty(); });
     return text;
   }
-  // Once the menu has closed the copy follows at once; with no menu seen the
-  // keys may still be on their way.
-  const auto bound = outcome.menuOpened ? typing::kNothingCopied : typing::kCopyLands;
+  // A Win32 program's Copy is enabled only with something selected, so once
+  // its menu has closed the copy is on its way, however slow its clipboard
+  // bridge. Other programs may copy nothing from an enabled Copy: a short
+  // quiet tells. With no menu seen the keys may still be on their way.
+  const bool copyComes = !outcome.menuOpened || windows_.IsWin32Program(target);
+  const auto bound =
+      typing::ScaledToTarget(copyComes ? typing::kCopyLands : typing::kNothingCopied,
+                             outcome.answerTime);
   std::string text = AwaitForeignText(before.clipboardTaken, bound);
   copyUncertain_ = text.empty();
+  takenAfterCopy_ = watch_.Signals().clipboardTaken;
   return text;
 }
 
@@ -82,6 +89,14 @@ IdeExchange::PasteResult IdeExchange::Paste(WindowHandle target, std::string tex
                                             const LateCopy& lateCopy) {
   // Only a copy that was given up on may still land.
   bool lateCopySeen = !lateCopy || !copyUncertain_;
+  if (!lateCopySeen && watch_.Signals().clipboardTaken != takenAfterCopy_) {
+    // It landed while the code was being made.
+    const std::string now = clipboard_.Text();
+    if (!now.empty()) {
+      lateCopySeen = true;
+      text = lateCopy(now);
+    }
+  }
   int takenAway = 0;
   for (int attempt = 0; attempt < 2;) {
     delivered_ = text;
@@ -92,7 +107,8 @@ IdeExchange::PasteResult IdeExchange::Paste(WindowHandle target, std::string tex
       // Wine's clipboard bridge (and a clipboard manager) ask for the formats
       // of our text when we take the clipboard. Wine offers Paste only once it
       // has them.
-      const bool expectMirror = mirrorSeen_ == nullptr || *mirrorSeen_;
+      const bool expectMirror =
+          mirrorSeen_ == nullptr || *mirrorSeen_ || windows_.IsWin32Program(target);
       const bool asked = WaitUntil(expectMirror ? typing::kTargetsAsked : typing::kPoll, [&] {
         const DesktopSignals now = watch_.Signals();
         return now.targetsAsked != set.targetsAsked || !now.clipboardOurs;

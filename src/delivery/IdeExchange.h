@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -60,8 +61,9 @@ class IdeExchange {
   WindowSystem& windows_;
   bool* mirrorSeen_;
   std::string delivered_;
-  bool copyUncertain_ = false;
-  bool answered_ = true;  // Copy gave up waiting: its copy may still land
+  bool copyUncertain_ = false;       // Copy gave up waiting: its copy may still land
+  std::uint64_t takenAfterCopy_ = 0;  // owner changes seen when Copy ended
+  bool answered_ = true;             // the last Copy's keys opened a menu
 };
 
 }  // namespace alertwell

@@ -138,9 +138,12 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
       keyboard_.Flush();
       if (chordHasAlt && seesMenus) {
         // Alt with a letter opens a menu: the next letter waits until it is up.
+        const auto asked = watch_.Now();
         if (WaitWhile(typing::kMenuOpen,
                       [&] { return watch_.Signals().menusOpened == openedBefore; })) {
           outcome.menuOpened = true;
+          outcome.answerTime =
+              std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Now() - asked);
         }
       }
       watch_.Wait(typing::kChordSettle);
@@ -152,7 +155,8 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
     // The last letter chose a menu item: the menu goes away, unless the item
     // was disabled.
     if (outcome.menuOpened) {
-      outcome.menuLeftOpen = !WaitWhile(typing::kMenuClose, [&] { return watch_.Signals().menuOpen; });
+      const auto bound = typing::ScaledToTarget(typing::kMenuClose, outcome.answerTime);
+      outcome.menuLeftOpen = !WaitWhile(bound, [&] { return watch_.Signals().menuOpen; });
     }
   } else {
     watch_.Wait(std::min(typing::kChordSettle * chords, typing::kBlindSettleCap));

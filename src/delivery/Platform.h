@@ -20,6 +20,9 @@ class WindowSystem {
   virtual WindowHandle Owner(WindowHandle window) = 0; // 0 when unowned
   virtual bool IsVisible(WindowHandle window) = 0;
   virtual bool IsMinimized(WindowHandle window) = 0;
+  // A Win32 program (under Wine on X11): its Edit menu disables Copy when
+  // nothing is selected, and a bridge mirrors the clipboard for it.
+  virtual bool IsWin32Program(WindowHandle window) = 0;
   virtual std::string Title(WindowHandle window) = 0;  // the whole title
   virtual WindowHandle LastActivePopup(WindowHandle window) = 0;
   // Activates the window; true only when it is verified to be the active one.
@@ -52,6 +55,9 @@ class TargetLostError : public std::runtime_error {
 struct KeysOutcome {
   bool menuOpened = false;    // an Alt chord opened a menu
   bool menuLeftOpen = false;  // a menu was still up at the end: its item was disabled
+  // How long the target took to open its menu: what a busy or slowed-down
+  // program needs for a key.
+  std::chrono::milliseconds answerTime{0};
 };
 
 // A Shift, Ctrl or Alt key stayed down longer than the typing waits for.

@@ -18,8 +18,11 @@ inline constexpr milliseconds kChordSettle{20};
 // click opens it late, so this is long.
 inline constexpr milliseconds kMenuOpen{5000};
 // After the letter that picks a menu item the menu goes away; one that stays
-// up this long stayed because the item was disabled.
+// up this long stayed because the item was disabled. A target that was slow
+// to open its menu (a loaded machine) gets as many times longer to close it.
 inline constexpr milliseconds kMenuClose{150};
+inline constexpr int kSlowTargetFactor = 4;
+inline constexpr milliseconds kSlowTargetCap{2000};
 // Where no menu can be seen: how long the target gets per chord.
 inline constexpr milliseconds kBlindSettleCap{200};
 
@@ -32,6 +35,11 @@ inline constexpr milliseconds kNothingCopied{250};
 inline constexpr milliseconds kTargetsAsked{250};
 // After Paste the IDE fetches the text.
 inline constexpr milliseconds kPasteFetched{1500};
+// `floor`, or longer for a target that took `answerTime` to open its menu.
+constexpr milliseconds ScaledToTarget(milliseconds floor, milliseconds answerTime) {
+  const milliseconds scaled = answerTime * kSlowTargetFactor;
+  return scaled < floor ? floor : (scaled > kSlowTargetCap ? kSlowTargetCap : scaled);
+}
 // How often a wait looks again.
 inline constexpr milliseconds kPoll{5};
 }  // namespace typing

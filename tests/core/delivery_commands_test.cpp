@@ -56,7 +56,7 @@ std::string M4(int number, const std::string& description) {
 struct Rig {
   Rig() {
     windows.Add(1, "Alertwell");
-    windows.Add(kIde, "Project1 - Microsoft Visual Basic [design]");
+    windows.Add(kIde, "Project1 - Microsoft Visual Basic [design]").win32 = true;
     design.caption = "Hello";
     clipboard.onSet = [this](const std::string&) {
       if (ide.bridge) ++watch.state.targetsAsked;
@@ -65,8 +65,8 @@ struct Rig {
   }
 
   KeysOutcome Answer(std::string_view k) {
-    const KeysOutcome menuClosed{true, false};
-    const KeysOutcome menuLeftOpen{true, true};
+    const KeysOutcome menuClosed{true, false, ide.answerTime};
+    const KeysOutcome menuLeftOpen{true, true, ide.answerTime};
     if (k == kKeysCopyLineStart || k == kKeysCopy) {
       ++watch.state.menusOpened;
       const std::string what = k == kKeysCopy ? ide.selection : ide.beforeCaret;
@@ -129,6 +129,7 @@ struct Rig {
     int pasteDisabled = 0;                    // Paste is disabled this many times first
     bool fetches = true;                      // Paste fetches our text
     bool bridge = true;                       // something asks for our formats at once
+    std::chrono::milliseconds answerTime{0};  // how long its menus take to open
   } ide;
 
   EventLog log;
@@ -228,6 +229,7 @@ TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingASecond) {
     Rig t;
     t.ide.disablesEmptyCopy = disabled;
     t.ide.bridge = disabled;
+    t.windows.windows.back().win32 = disabled;
     t.settings.TabsWidth = 4;
     t.commands.CopyCode();
     EXPECT_EQ(t.ide.pasted, Rig::Code(0));
@@ -303,12 +305,14 @@ TEST_F(Delivery, ClipboardTakenBeforeThePasteIsTakenBack) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST_F(Delivery, ACopyThatLandsLateStillSetsTheIndent) {
-  // A slow IDE: its copy comes after the wait for it has ended, while our
-  // code waits for its Paste.
+TEST_F(Delivery, ASlowedDownEditorsCopyIsWaitedForAsLongAsItsMenuTook) {
+  // An editor that may copy nothing, on a loaded machine: its menu took
+  // 200 ms to open, its copy comes 500 ms after the menu closed.
   ide.beforeCaret = "        ";
   ide.disablesEmptyCopy = false;
   ide.bridge = false;
+  windows.windows.back().win32 = false;
+  ide.answerTime = std::chrono::milliseconds(200);
   ide.copyDelay = std::chrono::milliseconds(500);
   commands.CopyCode();
   EXPECT_EQ(settings.BaseTabs, 2);
@@ -335,6 +339,37 @@ TEST_F(Delivery, AnIdeThatDoesNotAnswerGetsNoMoreKeys) {
     t.ExpectOnlyBox(kMsgLinesNoAnswer);
     EXPECT_FALSE(t.Sent(kKeysPaste));
   }
+}
+
+TEST_F(Delivery, AWin32IdesCopyIsWaitedForWhenItsBridgeIsSlow) {
+  // Its Copy was enabled, so something is on its way.
+  ide.beforeCaret = "        ";
+  ide.copyDelay = std::chrono::milliseconds(800);
+  commands.CopyCode();
+  EXPECT_EQ(settings.BaseTabs, 2);
+  EXPECT_EQ(ide.pasted, Rig::Code(2));
+  EXPECT_EQ(ide.pastes, 1);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Delivery, ACopyThatLandsWhileTheCodeIsMadeSetsTheIndent) {
+  // The copy comes after the wait for it, before our code takes the clipboard.
+  ide.beforeCaret = "        ";
+  ide.disablesEmptyCopy = false;
+  windows.windows.back().win32 = false;
+  ide.copyDelay = std::chrono::hours(1);  // only the generator below brings it
+  bool landed = false;
+  generator = [&](const GeneratorSettings& s) {
+    if (!landed) {
+      landed = true;
+      clipboard.PutForeign("        ");
+    }
+    return Rig::Code(s.BaseTabs);
+  };
+  commands.CopyCode();
+  EXPECT_EQ(settings.BaseTabs, 2);
+  EXPECT_EQ(ide.pasted, Rig::Code(2));
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(Delivery, AHeldModifierStopsBeforeAnyKey) {

@@ -75,6 +75,24 @@ TEST(KeyTyper, TypesChordsAndTellsWhatTheMenuDid) {
     EXPECT_TRUE(t.typer.SendKeys(kIde, "%ep").menuOpened);
   }
   {
+    SCOPED_TRACE("a slowed-down IDE closes its menu late, and that is no disabled item");
+    Typer t;
+    t.keyboard.onPress = [&t](const std::string& key) {
+      if (key == "e") {
+        t.watch.After(std::chrono::milliseconds(300), [&t] {
+          t.watch.state.menuOpen = true;
+          ++t.watch.state.menusOpened;
+        });
+      } else if (key == "c") {
+        t.watch.After(std::chrono::milliseconds(600), [&t] { t.watch.state.menuOpen = false; });
+      }
+    };
+    const KeysOutcome outcome = t.typer.SendKeys(kIde, "%ec");
+    EXPECT_TRUE(outcome.menuOpened);
+    EXPECT_FALSE(outcome.menuLeftOpen);
+    EXPECT_GE(outcome.answerTime, std::chrono::milliseconds(300));
+  }
+  {
     SCOPED_TRACE("no menu comes: the wait has its bound");
     Typer t;
     const KeysOutcome outcome = t.typer.SendKeys(kIde, "%ep");

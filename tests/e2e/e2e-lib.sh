@@ -31,6 +31,17 @@ e2e_private_desktop() {  # e2e_private_desktop DIR
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GTK_A11Y=none
 }
 
+# A desktop of its own: no session bus (mousepad would join an instance on
+# another display), no settings of the user's.
+use_private_home() {  # use_private_home DIR
+  export HOME=$1 XDG_CONFIG_HOME=$1/.config XDG_DATA_HOME=$1/.local/share
+  export XDG_CACHE_HOME=$1/.cache XDG_RUNTIME_DIR=$1/runtime
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+  export NO_AT_BRIDGE=1 GTK_A11Y=none
+}
+
 say() { echo "e2e: $*"; }
 
 # A step that fails outside a check names itself instead of ending the run

@@ -21,7 +21,7 @@
 #   run-wine-e2e.sh BUILD_DIR   (a build with the program and tests/e2e built)
 # Environment: ALERTWELL_WINE_E2E_ROUNDS (direct pastes, default 20),
 # ALERTWELL_WINE_E2E_REPEAT (rounds of each other case, default 3),
-# ALERTWELL_E2E_SETTLE_MS (a round ends unchanged after this, default 3000).
+# ALERTWELL_E2E_SETTLE_MS (a round ends unchanged after this, default 10000).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,7 +37,10 @@ probe=$build/tests/e2e/e2e_probe
 layout=$here/../../src/ui/MainWindow.cpp
 paste_rounds=${ALERTWELL_WINE_E2E_ROUNDS:-20}
 repeat=${ALERTWELL_WINE_E2E_REPEAT:-3}
-settle=${ALERTWELL_E2E_SETTLE_MS:-3000}
+# A round ends unchanged only after the program's own longest wait has run
+# out (an Edit menu that opens late, 5 s, the copy landing, 1 s, the fetch,
+# 1.5 s): a busy machine may need all of it.
+settle=${ALERTWELL_E2E_SETTLE_MS:-10000}
 for file in "$app" "$probe"; do
   [ -x "$file" ] || { echo "e2e: $file is missing: build first" >&2; exit 2; }
 done

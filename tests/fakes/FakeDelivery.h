@@ -28,12 +28,13 @@ class FakeWindowSystem : public WindowSystem {
     WindowHandle owner = 0;
     WindowHandle popup = 0;  // last active popup; 0: the window itself
     bool minimized = false;
+    bool win32 = false;  // a Win32 program under Wine
   };
 
   explicit FakeWindowSystem(EventLog* log = nullptr) : log_(log) {}
 
   Window& Add(WindowHandle handle, std::string title, bool visible = true, WindowHandle owner = 0) {
-    windows.push_back({handle, std::move(title), visible, owner, 0, false});
+    windows.push_back({handle, std::move(title), visible, owner, 0, false, false});
     return windows.back();
   }
 
@@ -61,6 +62,10 @@ class FakeWindowSystem : public WindowSystem {
   bool IsMinimized(WindowHandle window) override {
     auto it = Find(window);
     return it != windows.end() && it->minimized;
+  }
+  bool IsWin32Program(WindowHandle window) override {
+    auto it = Find(window);
+    return it != windows.end() && it->win32;
   }
   std::string Title(WindowHandle window) override {
     titlesRead.push_back(window);

@@ -20,6 +20,7 @@ class Win32WindowSystem : public WindowSystem {
   bool SetForeground(WindowHandle window) override;
   bool IsForeground(WindowHandle window) override;
   bool IsMinimized(WindowHandle window) override;
+  bool IsWin32Program(WindowHandle) override { return true; }
 
   // SetWindowPos into the topmost band or out of it, then activation.
   bool SetTopmost(WindowHandle window, bool on);

@@ -16,6 +16,7 @@ class NullWindowSystem : public WindowSystem {
   WindowHandle Owner(WindowHandle) override { return 0; }
   bool IsVisible(WindowHandle) override { return false; }
   bool IsMinimized(WindowHandle) override { return false; }
+  bool IsWin32Program(WindowHandle) override { return false; }
   std::string Title(WindowHandle) override { return {}; }
   WindowHandle LastActivePopup(WindowHandle window) override { return window; }
   bool SetForeground(WindowHandle) override { return false; }

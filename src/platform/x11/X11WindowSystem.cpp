@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -162,6 +163,21 @@ bool X11WindowSystem::IsMinimized(WindowHandle window) {
   const long state = WmState(window);
   return state == IconicState ||
          (state == NormalState && HasState(window, "_NET_WM_STATE_HIDDEN"));
+}
+
+// Wine names each window's class after the program's file, "notepad.exe".
+bool X11WindowSystem::IsWin32Program(WindowHandle window) {
+  if (window == 0) return false;
+  XClassHint hint{};
+  {
+    X11ErrorTrap trap(display_->get());
+    if (XGetClassHint(display_->get(), window, &hint) == 0 || trap.Failed()) return false;
+  }
+  std::string name = hint.res_class != nullptr ? hint.res_class : "";
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0;
 }
 
 std::string X11WindowSystem::Title(WindowHandle window) {

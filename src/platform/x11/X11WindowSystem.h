@@ -22,6 +22,7 @@ class X11WindowSystem : public WindowSystem {
   WindowHandle Owner(WindowHandle window) override;
   bool IsVisible(WindowHandle window) override;
   bool IsMinimized(WindowHandle window) override;
+  bool IsWin32Program(WindowHandle window) override;
   std::string Title(WindowHandle window) override;
   WindowHandle LastActivePopup(WindowHandle window) override;
   bool SetForeground(WindowHandle window) override;
