@@ -38,13 +38,11 @@ void IdeExchange::CloseMenu(WindowHandle target) {
 std::string IdeExchange::AwaitForeignText(std::uint64_t takenBefore,
                                           std::chrono::milliseconds bound) {
   std::string text;
-  std::uint64_t seen = takenBefore;
-  // A clipboard manager may take the clipboard with our empty text first;
-  // only a new owner with text counts.
+  // Only a new owner with text counts: a clipboard manager may take the
+  // clipboard with our empty text first, and the reader may not yet see
+  // the new owner's text when the owner changes, so it looks again.
   WaitUntil(bound, [&] {
-    const std::uint64_t taken = watch_.Signals().clipboardTaken;
-    if (taken == seen) return false;
-    seen = taken;
+    if (watch_.Signals().clipboardTaken == takenBefore) return false;
     text = clipboard_.Text();
     return !text.empty();
   });

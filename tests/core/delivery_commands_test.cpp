@@ -352,6 +352,23 @@ TEST_F(Delivery, AWin32IdesCopyIsWaitedForWhenItsBridgeIsSlow) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
+TEST_F(Delivery, TheCopysTextIsReadAgainUntilTheReaderHasIt) {
+  // The owner changed, but the clipboard reader still gives the empty text
+  // for a moment (it learns of the new owner from its own event loop).
+  ide.beforeCaret = "        ";
+  keys.onKeys = [this](WindowHandle, std::string_view k) {
+    if (k != kKeysCopyLineStart) return Answer(k);
+    ++watch.state.menusOpened;
+    clipboard.PutForeign("");
+    watch.After(std::chrono::milliseconds(30), [this] { clipboard.text = ide.beforeCaret; });
+    return KeysOutcome{true, false, {}};
+  };
+  commands.CopyCode();
+  EXPECT_EQ(settings.BaseTabs, 2);
+  EXPECT_EQ(ide.pasted, Rig::Code(2));
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
 TEST_F(Delivery, ACopyThatLandsWhileTheCodeIsMadeSetsTheIndent) {
   // The copy comes after the wait for it, before our code takes the clipboard.
   ide.beforeCaret = "        ";
