@@ -7,11 +7,8 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -19,15 +16,11 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <fcntl.h>
-#include <unistd.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "app/GenerateCommand.h"
 #include "model/Paths.h"
 #include "platform/PlatformServices.h"
+#include "platform/ProcessSetup.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigDialog.h"
 #include "ui/DrawnPictures.h"
@@ -115,12 +108,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
-std::string ExecutableDir(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) exe = std::filesystem::absolute(argv0, error);
-  return exe.parent_path().string();
-}
+std::string ExecutableDir(const char* argv0) { return alertwell::ExecutableDirectory(argv0); }
 
 // The install's folder of shipped files: the configured one, else the one
 // beside a relocated install, else the build tree's.
@@ -148,21 +136,13 @@ bool IsInstalledBinary(const std::string& exeDir) {
 // Wayland desktop), the program runs on it, whatever QT_QPA_PLATFORM says.
 void UseTheRequiredPlatform() {
   const std::string platform = alertwell::RequiredQtPlatform();
-  if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  if (!platform.empty()) alertwell::SetProcessEnvironment("QT_QPA_PLATFORM", platform);
 }
 
 // SIGTERM, SIGINT and SIGHUP (a session logout, kill, Ctrl+C) close the
-// window the way its close button does, so the settings are saved. The
-// handler only writes to a pipe; the event loop does the rest.
-int g_signalPipe[2] = {-1, -1};
-
-extern "C" void OnCloseSignal(int signal) {
-  const int saved = errno;
-  const unsigned char byte = static_cast<unsigned char>(signal);
-  const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-  static_cast<void>(written);
-  errno = saved;
-}
+// window the way its close button does, so the settings are saved; the
+// signals reach the event loop through this pipe.
+int g_signalPipe = -1;
 
 // Modal boxes and dialogs go first, so that nothing is left to write after
 // the window has saved; a few tries, for boxes that refuse to close.
@@ -178,22 +158,13 @@ void CloseOnSignal(alertwell::MainWindow& window, int triesLeft) {
 // Installed before the instance lock is taken, so that a signal that comes
 // while the window is still being built waits in the pipe instead of ending
 // the program; the window closes as soon as it is up.
-void CatchCloseSignals() {
-  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  struct sigaction action {};
-  action.sa_handler = OnCloseSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-}
+void ListenForCloseSignals() { g_signalPipe = alertwell::CatchCloseSignals(); }
 
 void CloseWindowOnSignals(alertwell::MainWindow& window) {
-  if (g_signalPipe[0] < 0) return;
-  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &window);
+  if (g_signalPipe < 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe, QSocketNotifier::Read, &window);
   QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-    unsigned char bytes[16];
-    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
-    }
+    alertwell::DrainCloseSignals(g_signalPipe);
     CloseOnSignal(window, 10);
   });
 }
@@ -219,18 +190,8 @@ void TakePartInSession(QApplication& app, alertwell::MainWindow& window) {
 namespace alertwell {
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
-#ifdef __GLIBC__
-  // Start-up reads the settings into blocks of megabytes and frees them
-  // again; from the heap, those pages are used again instead of being
-  // mapped and touched afresh for each (a fifth of start-up at 32,767
-  // templates).
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 128 << 20);
-#endif
-  // Beyond the file-size limit a write fails with EFBIG and the save reports
-  // it; the default action would end the program with the templates unsaved
-  // and its temporary copy and lock left behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+  alertwell::KeepLargeBlocksInHeap();
+  alertwell::IgnoreFileSizeLimitSignal();
   // The process that keeps serving our clipboard text after the program ended.
   if (argc == 2 && std::string_view(argv[1]) == "--keep-clipboard") {
     return alertwell::RunClipboardKeeper();
@@ -264,7 +225,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   // while Qt starts and the window is built. The lock file names the
   // program, so the name comes first.
   QApplication::setApplicationName(QStringLiteral("alertwell"));
-  CatchCloseSignals();
+  ListenForCloseSignals();
   auto startupRead = std::make_unique<alertwell::StartupRead>(programDir, QLocale());
   // Qt sees the program name only: our options are handled above.
   int qtArgc = 1;
