@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
+echo "== system headers stay in src/platform/"
+bash scripts/check-system-headers.sh
+
 bash scripts/install-deps.sh
 
 echo "== build and test"

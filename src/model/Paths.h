@@ -4,18 +4,12 @@
 
 namespace alertwell {
 
-// The platform's path separator.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
-
 // `path` with the separator appended unless it already ends with one; an
 // empty text gives a lone separator.
 std::string AddBackslash(const std::string& path);
 
-// True for a name that stands for itself: "/..." here, "X:..." on Windows.
+// True for a name that stands for itself: "/..." here, "X:..." on Windows
+// (defined per system, beside SystemFolders.h).
 bool IsAbsolutePath(const std::string& name);
 
 // A file in the program's directory, or `name` itself when it is absolute.

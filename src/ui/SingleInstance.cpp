@@ -9,10 +9,7 @@
 #include <QSysInfo>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "platform/LockFileProbe.h"
 
 namespace alertwell {
 
@@ -53,21 +50,14 @@ bool HeldByLiveCopy(const QString& path, QLockFile& lock) {
            (host.isEmpty() || host == QSysInfo::machineHostName());
   };
   if (ours()) return true;
-  const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno != ENOENT;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return true;
+  LockFileProbe probe(QFile::encodeName(path).toStdString());
+  if (probe.state() != LockFileProbe::State::kFree) {
+    return probe.state() == LockFileProbe::State::kHeld;
   }
   // A copy that has just made the file writes its name into it at once.
   QThread::msleep(50);
-  if (ours()) {
-    ::close(fd);
-    return true;
-  }
-  ::unlink(name.constData());
-  ::close(fd);
+  if (ours()) return true;
+  probe.RemoveFile();
   return false;
 }
 

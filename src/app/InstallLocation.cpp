@@ -1,0 +1,40 @@
+// The install location: the program's folder and its shipped files.
+#include "app/InstallLocation.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/ProcessSetup.h"
+
+#ifndef ALERTWELL_DATA_DIR
+#define ALERTWELL_DATA_DIR ""
+#endif
+#ifndef ALERTWELL_BUILD_DATA_DIR
+#define ALERTWELL_BUILD_DATA_DIR ""
+#endif
+#ifndef ALERTWELL_INSTALL_BIN_DIR
+#define ALERTWELL_INSTALL_BIN_DIR ""
+#endif
+
+namespace alertwell {
+
+std::string ExecutableDir(const char* argv0) { return ExecutableDirectory(argv0); }
+
+std::string DataDir(const std::string& exeDir) {
+  std::error_code error;
+  for (const std::string& candidate :
+       {std::string(ALERTWELL_DATA_DIR),
+        (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string(),
+        std::string(ALERTWELL_BUILD_DATA_DIR)}) {
+    if (!candidate.empty() && std::filesystem::is_directory(candidate, error)) return candidate;
+  }
+  return (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string();
+}
+
+bool IsInstalledBinary(const std::string& exeDir) {
+  std::error_code error;
+  const std::string installed = ALERTWELL_INSTALL_BIN_DIR;
+  return !installed.empty() && std::filesystem::equivalent(exeDir, installed, error);
+}
+
+}  // namespace alertwell

@@ -1,0 +1,135 @@
+#pragma once
+// The settings file held in memory: its sections and lines, viewing text in
+// a TextArena, with name tables for the lookups. Only IniFile uses it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/IniFile.h"
+#include "model/IniSyntax.h"
+#include "model/NameTable.h"
+#include "model/TextArena.h"
+
+namespace alertwell {
+
+struct IniFile::Document {
+  using Line = ini::Line;
+  using NameTable = ini::NameTable;
+
+  struct Section {
+    bool hasHeader = false;
+    std::string_view header;  // the "[name]" line as read or written
+    std::string_view name;    // inside `header`
+    // Every key lies before keyEnd; the lines from there on are the blank
+    // lines and comments after the last key, where a new key must not go.
+    std::vector<Line> lines;
+    std::size_t keyEnd = 0;
+    // Key -> first line of that name, made at the second lookup: a section
+    // that is only written back or erased, as the templates are by a save,
+    // never needs it, nor one read once (the template count at start-up),
+    // which a scan answers for less.
+    mutable NameTable keys;
+    mutable bool indexed = true;
+    mutable bool scanned = false;
+
+    std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
+      if (!indexed) {
+        if (!scanned) {
+          scanned = true;
+          for (std::size_t i = 0; i < keyEnd; ++i) {
+            if (lines[i].isKey && ini::SameName(lines[i].key, key)) return i;
+          }
+          return NameTable::kNone;
+        }
+        Index();
+      }
+      return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
+    }
+
+   private:
+    void Index() const {
+      indexed = true;
+      keys.Reserve(keyEnd);
+      for (std::size_t i = 0; i < keyEnd; ++i) {
+        if (!lines[i].isKey) continue;
+        const std::uint64_t hash = ini::NameHash(lines[i].key);
+        if (FindKey(lines[i].key, hash) == NameTable::kNone) keys.Insert(hash, i);
+      }
+    }
+  };
+
+  std::vector<Section> sections;  // sections[0] holds the lines before the first header
+  NameTable index;                // name -> first section of that name
+  // The section the last write went to: a save writes many keys into one.
+  std::size_t lastWritten = NameTable::kNone;
+  bool crlf = true;
+  bool bom = false;
+
+  // The text the lines view.
+  TextArena arena;
+
+  // Memory kept from an erased section and the last commit for the next
+  // ones: a save erases and rewrites the whole template section, and fresh
+  // memory costs more to touch than to reuse.
+  std::vector<Line> freeLines;
+  NameTable freeKeys;
+  std::string written;
+
+  Document() { sections.emplace_back(); }
+
+  // Takes the file's bytes as read.
+  void Parse(std::string&& bytes);
+  void AddLine(std::string_view text);
+
+  // The first section of that name, made at the end when there is none.
+  std::size_t SectionForWriting(std::string_view sectionName);
+  std::size_t NewSection(std::string_view sectionName);
+  // A new key line `spelling=value`, its text written as WriteString says.
+  Line KeyLine(std::string_view spelling, std::string_view value);
+
+  Section& AddSection(std::string_view header, std::string_view name) {
+    const std::uint64_t hash = ini::NameHash(name);
+    if (FindSection(name, hash) == NameTable::kNone) index.Insert(hash, sections.size());
+    Section& section = sections.emplace_back();
+    section.lines = std::exchange(freeLines, {});
+    section.keys = std::exchange(freeKeys, {});
+    section.hasHeader = true;
+    section.header = header;
+    section.name = name;
+    return section;
+  }
+
+  std::size_t FindSection(std::string_view name, std::uint64_t hash) const {
+    return index.Find(name, hash, [this](std::size_t i) { return sections[i].name; });
+  }
+
+  const Section* Find(std::string_view name) const {
+    const std::string_view trimmed = ini::Trim(name);
+    const std::size_t i = FindSection(trimmed, ini::NameHash(trimmed));
+    return i == NameTable::kNone ? nullptr : &sections[i];
+  }
+  Section* Find(std::string_view name) {
+    return const_cast<Section*>(std::as_const(*this).Find(name));
+  }
+
+  const Line* FindKey(std::string_view section, std::string_view key) const {
+    const Section* s = Find(section);
+    if (s == nullptr) return nullptr;
+    const std::string_view trimmed = ini::Trim(key);
+    const std::size_t i = s->FindKey(trimmed, ini::NameHash(trimmed));
+    return i == NameTable::kNone ? nullptr : &s->lines[i];
+  }
+
+  // The text of a section that goes, and its memory kept for the next one.
+  void Drop(Section& s);
+  void RebuildIndex();
+  // Copies the live text together when most of it is dropped.
+  void CollectIfMostlyDropped();
+  // Into `written`, which keeps its room for the next commit.
+  std::string_view Serialize();
+};
+
+}  // namespace alertwell

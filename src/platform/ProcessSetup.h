@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+namespace alertwell {
+
+// What the program's start-up asks of the operating system, one
+// implementation per system under src/platform/<system>/.
+
+// The folder of the running program's file; that of `argv0`, made
+// absolute, when the system cannot tell.
+std::string ExecutableDirectory(const char* argv0);
+
+// Sets a variable in this process's environment, replacing its value.
+void SetProcessEnvironment(const std::string& name, const std::string& value);
+
+// Start-up reads the settings into blocks of megabytes and frees them
+// again; keeping such blocks in the heap lets them be used again instead
+// of being mapped and touched afresh (glibc only; elsewhere nothing).
+void KeepLargeBlocksInHeap();
+
+// Beyond the file-size limit a write then fails and the save reports it;
+// the default action would end the program with the templates unsaved and
+// its temporary copy and lock left behind.
+void IgnoreFileSizeLimitSignal();
+
+// The signals that ask the program to end (SIGTERM, SIGINT, SIGHUP) each
+// put a byte into a pipe, so that the event loop can close the window the
+// way its close button does. Returns the pipe's read end, non-blocking, or
+// -1 where there is no such signal or no pipe could be made.
+int CatchCloseSignals();
+
+// Reads away what the signals put into the pipe `fd`.
+void DrainCloseSignals(int fd);
+
+}  // namespace alertwell
