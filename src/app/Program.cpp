@@ -27,6 +27,7 @@
 
 #include "app/GenerateCommand.h"
 #include "model/Paths.h"
+#include "model/ProgramVersion.h"
 #include "platform/PlatformServices.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigDialog.h"
@@ -38,9 +39,6 @@
 #include "ui/QtMessageService.h"
 #include "ui/StartupRead.h"
 
-#ifndef ALERTWELL_VERSION
-#define ALERTWELL_VERSION "unknown"
-#endif
 #ifndef ALERTWELL_DATA_DIR
 #define ALERTWELL_DATA_DIR ""
 #endif
@@ -244,7 +242,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
     return 0;
   }
   if (options.version) {
-    std::cout << "alertwell " << ALERTWELL_VERSION << "\n";
+    std::cout << "alertwell " << kProgramVersion << "\n";
     return 0;
   }
 
@@ -271,7 +269,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   QApplication app(qtArgc, argv);
   alertwell::KeepModalWindowsUp(app);
   // No display name: Qt would append it to every title, the Test box's too.
-  QApplication::setApplicationVersion(QStringLiteral(ALERTWELL_VERSION));
+  QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
   QApplication::setDesktopFileName(QStringLiteral("alertwell"));
   QApplication::setWindowIcon(alertwell::ProgramIcon());
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "codegen/ReplaceAll.h"
+#include "model/ButtonFlagTable.h"
 
 namespace alertwell {
 
@@ -39,11 +40,15 @@ std::string ButtonsArgument(const MessageBoxDesign& design, const GeneratorSetti
   }
   // Other platforms have no constant names for the flags; the number is
   // the only spelling that compiles for them.
-  if (settings.UseConst == 0 || (settings.Platform != 1 && settings.Platform != 2)) {
+  const bool api = settings.Platform == ConstantSet::VisualBasic3;
+  if (settings.UseConst == 0 || (!api && settings.Platform != ConstantSet::VisualBasic4)) {
     return std::to_string(flags.value);
   }
-  if (flags.value == 0) return settings.Platform == 1 ? "MB_OK" : "vbOKOnly";
-  return StripBlanks(settings.Platform == 1 ? flags.apiText : flags.vbText);
+  if (flags.value == 0) {
+    const FlagSpelling* okOnly = FindFlag(FlagGroup::ButtonSet, 0);
+    return api ? okOnly->apiName : okOnly->vbName;
+  }
+  return StripBlanks(api ? flags.apiText : flags.vbText);
 }
 
 enum AnswerIndex { kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo };
@@ -80,9 +85,9 @@ constexpr std::array<std::array<int, 3>, 6> kSetAnswers = {{
 const char* CaseValue(const AnswerTexts& answer, const GeneratorSettings& settings) {
   if (settings.RespConst == 0) return answer.number;
   switch (settings.Platform) {
-    case 1: return answer.idName;
-    case 2: return answer.vbName;
-    case 3: return answer.dcName;
+    case ConstantSet::VisualBasic3: return answer.idName;
+    case ConstantSet::VisualBasic4: return answer.vbName;
+    case ConstantSet::DcNames: return answer.dcName;
     default: return answer.number;  // no names for other platforms: "Case " alone would not compile
   }
 }

@@ -29,6 +29,7 @@
 
 #include "model/GeneratorSettings.h"
 #include "model/MessageService.h"
+#include "model/ProgramVersion.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
@@ -36,10 +37,6 @@
 #include "ui/HeaderEditor.h"
 #include "ui/Twips.h"
 #include "ui/WindowRoutines.h"
-
-#ifndef ALERTWELL_VERSION
-#define ALERTWELL_VERSION "1.0.0"
-#endif
 
 namespace alertwell {
 
@@ -346,7 +343,7 @@ void ConfigDialog::buildControls() {
   product->setFont(big);
   // The program sets its version at start; the built-in one is for tests.
   QString version = QCoreApplication::applicationVersion();
-  if (version.isEmpty()) version = QStringLiteral(ALERTWELL_VERSION);
+  if (version.isEmpty()) version = QString::fromLatin1(kProgramVersion);
   label(about, "lblVersion", QStringLiteral("Version ") + version,
         P(3525, 630, 2250, 195));
   label(about, "lblSubtitle", QStringLiteral("Message boxes for Visual Basic"),
@@ -416,8 +413,8 @@ void ConfigDialog::load() {
     }
   });
   RunStep([&] {
-    if (s.Platform == 1) optVB3Const_->setChecked(true);
-    if (s.Platform == 2) optVB4Const_->setChecked(true);
+    if (s.Platform == ConstantSet::VisualBasic3) optVB3Const_->setChecked(true);
+    if (s.Platform == ConstantSet::VisualBasic4) optVB4Const_->setChecked(true);
   });
   RunStep([&] {
     txtVarCapt_->setText(QString::fromStdString(s.VarCapt));
@@ -609,8 +606,8 @@ void ConfigDialog::accept() {
     }
   });
   RunStep([&] {
-    if (optVB3Const_->isChecked()) s.Platform = 1;
-    if (optVB4Const_->isChecked()) s.Platform = 2;
+    if (optVB3Const_->isChecked()) s.Platform = ConstantSet::VisualBasic3;
+    if (optVB4Const_->isChecked()) s.Platform = ConstantSet::VisualBasic4;
   });
   RunStep([&] {
     if (ctx_.setCopyCaption) ctx_.setCopyCaption(s.DirectPaste == 1);
