@@ -192,7 +192,7 @@ void TemplateCommands::DeleteSelected() {
 
 void TemplateCommands::NewDesign() {
   if (store_.IsChanged() && !AskSaveChanges()) return;
-  for (int element = 0; element < 4; ++element) design_.ReleaseIcon(element);
+  for (int element = 0; element < kIconCount; ++element) design_.ReleaseIcon(element);
   design_.SetButtonSetIndex(0);
   design_.SetDefault2Pressed(false);
   design_.SetDefault3Pressed(false);
@@ -208,8 +208,8 @@ void TemplateCommands::NewDesign() {
 
 bool TemplateCommands::NewDesignFrom(const MessageBoxDesign& design) {
   if (store_.IsChanged() && !AskSaveChanges()) return false;
-  for (int element = 0; element < 4; ++element) design_.ReleaseIcon(element);
-  if (const int flag = IconFlagValue(design.icon); flag != 0) design_.PressIcon(flag / 16 - 1);
+  for (int element = 0; element < kIconCount; ++element) design_.ReleaseIcon(element);
+  if (const int element = IconElement(design.icon); element >= 0) design_.PressIcon(element);
   design_.SetButtonSetIndex(design.buttonSet);
   design_.SetDefault2Pressed(design.defaultButton == 2);
   design_.SetDefault3Pressed(design.defaultButton == 3);

@@ -16,8 +16,8 @@ namespace alertwell {
 namespace {
 
 constexpr const char* kCountKey = "TemplateCount";
-constexpr int kIconElements = 4;
-constexpr int kNoIcon = 4;
+constexpr int kIconElements = kIconCount;
+constexpr int kNoIcon = kIconCount;  // the icon index of a template without an icon
 
 bool SameAsciiName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -259,15 +259,12 @@ bool TemplateStore::IsChanged() const {
 std::string TemplateStore::TypedName() const { return TrimBlanks(list_.EditText()); }
 
 MessageBoxDesign CurrentDesign(const DesignControls& design) {
-  static constexpr MessageIcon kIcons[kIconElements] = {
-      MessageIcon::Critical, MessageIcon::Question, MessageIcon::Exclamation,
-      MessageIcon::Information};
   MessageBoxDesign d;
   d.caption = design.CaptionText();
   d.message = design.MessageText();
   for (int element = 0; element < kIconElements; ++element) {
     if (design.IconPressed(element)) {
-      d.icon = kIcons[element];
+      d.icon = kIcons[static_cast<std::size_t>(element)].icon;
       break;
     }
   }
