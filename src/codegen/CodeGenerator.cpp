@@ -6,6 +6,7 @@
 
 #include "codegen/ReplaceAll.h"
 #include "model/ButtonFlagTable.h"
+#include "model/Text.h"
 
 namespace alertwell {
 
@@ -17,19 +18,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 // without its expression. Such values come only from the session in memory
 // (the file reads them back as their defaults), so the default stands in.
 std::string_view OrDefault(std::string_view value, std::string_view fallback) {
-  return value.find_first_not_of(' ') == std::string_view::npos ? fallback : value;
+  return Trimmed(value).empty() ? fallback : value;
 }
 
 std::string DoubleQuotes(std::string_view text) { return ReplaceAll(text, "\"", "\"\""); }
 
 std::string Indent(int tabs) { return std::string(static_cast<std::size_t>(std::max(tabs, 0)), '\t'); }
-
-std::string StripBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // The Buttons argument of the call.
 std::string ButtonsArgument(const MessageBoxDesign& design, const GeneratorSettings& settings) {
@@ -48,7 +42,7 @@ std::string ButtonsArgument(const MessageBoxDesign& design, const GeneratorSetti
     const FlagSpelling* okOnly = FindFlag(FlagGroup::ButtonSet, 0);
     return api ? okOnly->apiName : okOnly->vbName;
   }
-  return StripBlanks(api ? flags.apiText : flags.vbText);
+  return TrimBlanks(api ? flags.apiText : flags.vbText);
 }
 
 enum AnswerIndex { kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo };

@@ -58,17 +58,17 @@ std::string NameOf(std::int64_t part) {
 
 std::optional<std::int64_t> StyleConstant(std::string_view name) {
   for (const FlagSpelling& flag : kFlagSpellings) {
-    if (SameName(name, flag.vbName) || SameName(name, flag.apiName)) return flag.value;
+    if (SameIgnoringAsciiCase(name, flag.vbName) || SameIgnoringAsciiCase(name, flag.apiName)) return flag.value;
   }
   for (const Named& n : kOtherStyles) {
-    if (SameName(name, n.name)) return n.value;
+    if (SameIgnoringAsciiCase(name, n.name)) return n.value;
   }
   return std::nullopt;
 }
 
 std::optional<std::string_view> TextConstant(std::string_view name) {
   for (const NamedText& n : kTexts) {
-    if (SameName(name, n.name)) return n.text;
+    if (SameIgnoringAsciiCase(name, n.name)) return n.text;
   }
   return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include "delivery/ActivationMessage.h"
 #include "delivery/IdeExchange.h"
 #include "delivery/IdeLocator.h"
-#include "delivery/Utf8.h"
+#include "model/Text.h"
 #include "model/MessageService.h"
 #include "model/Paths.h"
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/Text.h"
 #include "model/TextEncoding.h"
 
 #ifdef _WIN32
@@ -35,18 +36,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
-  std::size_t b = 0;
-  while (b < s.size() && IsBlank(s[b])) ++b;
-  std::size_t e = s.size();
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
-unsigned char FoldCase(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
+unsigned char FoldCase(char c) { return static_cast<unsigned char>(AsciiLower(c)); }
 
 // Names match without regard to ASCII case; the hash folds the same way so
 // that no lower-cased copy of a name is ever made.
@@ -181,7 +171,7 @@ struct Line {
 // trimmed, cut at a NUL, and one pair of enclosing quotes (double or single)
 // removed.
 std::string_view ValueAsRead(std::string_view written) {
-  std::string_view value = Trim(written);
+  std::string_view value = Trimmed(written, kSpacesAndTabs);
   if (const std::size_t nul = value.find('\0'); nul != std::string_view::npos) {
     value = value.substr(0, nul);
   }
@@ -231,11 +221,11 @@ bool ParseKeyLine(Line& line) {
 
 // The name of a "[name]" line; false for any other line.
 bool ParseSectionLine(std::string_view text, std::string_view& name) {
-  const std::string_view t = Trim(text);
+  const std::string_view t = Trimmed(text, kSpacesAndTabs);
   if (t.empty() || t.front() != '[') return false;
   const std::size_t close = t.find(']');
   if (close == std::string_view::npos) return false;
-  name = Trim(t.substr(1, close - 1));
+  name = Trimmed(t.substr(1, close - 1), kSpacesAndTabs);
   return true;
 }
 
@@ -464,7 +454,7 @@ struct IniFile::Document {
   }
 
   const Section* Find(std::string_view name) const {
-    const std::string_view trimmed = Trim(name);
+    const std::string_view trimmed = Trimmed(name, kSpacesAndTabs);
     const std::size_t i = FindSection(trimmed, NameHash(trimmed));
     return i == NameTable::kNone ? nullptr : &sections[i];
   }
@@ -475,7 +465,7 @@ struct IniFile::Document {
   const Line* FindKey(std::string_view section, std::string_view key) const {
     const Section* s = Find(section);
     if (s == nullptr) return nullptr;
-    const std::string_view trimmed = Trim(key);
+    const std::string_view trimmed = Trimmed(key, kSpacesAndTabs);
     const std::size_t i = s->FindKey(trimmed, NameHash(trimmed));
     return i == NameTable::kNone ? nullptr : &s->lines[i];
   }
@@ -723,8 +713,8 @@ Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view valu
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string_view sectionName = Trim(section);
-  const std::string_view keyName = Trim(key);
+  const std::string_view sectionName = Trimmed(section, kSpacesAndTabs);
+  const std::string_view keyName = Trimmed(key, kSpacesAndTabs);
   if (HasBreakOr(sectionName, ']') || !IsWritableKey(keyName)) return false;
 
   Document& doc = *doc_;
@@ -747,14 +737,14 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 IniFile::SectionWriter IniFile::ReplaceSection(std::string_view section) {
-  const std::string_view name = Trim(section);
+  const std::string_view name = Trimmed(section, kSpacesAndTabs);
   if (HasBreakOr(name, ']')) return SectionWriter(nullptr, 0);
   EraseSection(name);
   return SectionWriter(doc_.get(), doc_->SectionForWriting(name));
 }
 
 bool IniFile::SectionWriter::Add(std::string_view key, std::string_view value) {
-  const std::string_view keyName = Trim(key);
+  const std::string_view keyName = Trimmed(key, kSpacesAndTabs);
   if (doc_ == nullptr || !IsWritableKey(keyName)) return false;
   // No lookup: the keys are new, and the index is made when first needed.
   Document::Section& s = doc_->sections[section_];
@@ -766,7 +756,7 @@ bool IniFile::SectionWriter::Add(std::string_view key, std::string_view value) {
 }
 
 bool IniFile::EraseSection(std::string_view section) {
-  const std::string_view name = Trim(section);
+  const std::string_view name = Trimmed(section, kSpacesAndTabs);
   Document& doc = *doc_;
   if (doc.FindSection(name, NameHash(name)) == NameTable::kNone) return true;
   // Every section of that name goes, so that no older copy resurfaces.

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/Text.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -23,13 +25,6 @@ bool IsSeparator(char c) {
 #else
   return c == '/';
 #endif
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
 }
 
 std::string Env(const char* name) {
@@ -72,10 +67,10 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
   std::error_code ec;
   const std::string exact = AddBackslash(dir) + name;
   if (fs::exists(exact, ec)) return exact;
-  const std::string wanted = Lower(name);
+  const std::string wanted = AsciiLowerCase(name);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (Lower(entry) == wanted) return AddBackslash(dir) + entry;
+    if (AsciiLowerCase(entry) == wanted) return AddBackslash(dir) + entry;
   }
   return {};
 }

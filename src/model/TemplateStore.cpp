@@ -19,20 +19,11 @@ constexpr const char* kCountKey = "TemplateCount";
 constexpr int kIconElements = kIconCount;
 constexpr int kNoIcon = kIconCount;  // the icon index of a template without an icon
 
-bool SameAsciiName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 // "Template" and a digit or a minus: a name that a template number may read
 // as, in any spelling.
 bool LooksLikeTemplateKey(std::string_view key) {
   constexpr std::string_view kPrefix = "Template";
-  return key.size() > kPrefix.size() && SameAsciiName(key.substr(0, kPrefix.size()), kPrefix) &&
+  return key.size() > kPrefix.size() && SameIgnoringAsciiCase(key.substr(0, kPrefix.size()), kPrefix) &&
          ((key[kPrefix.size()] >= '0' && key[kPrefix.size()] <= '9') ||
           key[kPrefix.size()] == '-');
 }
@@ -50,7 +41,7 @@ bool ParseInFileOrder(const IniFile& ini, std::int32_t count, std::vector<Templa
   bool inOrder = true;
   ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
     if (next == count) return false;
-    if (!SameAsciiName(key, expected)) {
+    if (!SameIgnoringAsciiCase(key, expected)) {
       if (LooksLikeTemplateKey(key)) inOrder = false;
       return inOrder;
     }

@@ -30,6 +30,7 @@
 #include "model/GeneratorSettings.h"
 #include "model/MessageService.h"
 #include "model/ProgramVersion.h"
+#include "model/Text.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
@@ -76,11 +77,7 @@ const char* const kNoticeText =
 
 // Blanks around a number: spaces and tabs, as a user may type them.
 QString TrimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && (text[first] == u' ' || text[first] == u'\t')) ++first;
-  while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t')) --last;
-  return text.mid(first, last - first);
+  return QString::fromStdString(std::string(Trimmed(text.toStdString(), kSpacesAndTabs)));
 }
 
 // A plain decimal number: optional sign, digits, optional fraction.
@@ -92,13 +89,6 @@ bool ParseNumber(const QString& text, double& value) {
   bool ok = false;
   value = trimmed.toDouble(&ok);
   return ok && std::isfinite(value);
-}
-
-std::string TrimSpaces(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
 }
 
 // A frame whose title is a check box on its top border: the border runs
@@ -560,7 +550,7 @@ bool ConfigDialog::checkTabsWidth() {
 }
 
 bool ConfigDialog::checkVarCapt() {
-  if (!TrimSpaces(txtVarCapt_->text().toStdString()).empty()) return true;
+  if (!TrimBlanks(txtVarCapt_->text().toStdString()).empty()) return true;
   ctx_.messages->Beep();
   ctx_.messages->Show("Are you ever heard about variable name that contains 0 chars?",
                       MsgStyle::OkOnly, "Hey, you!");
@@ -587,7 +577,7 @@ void ConfigDialog::accept() {
   });
   RunStep([&] {
     s.LastCommand = txtLastCommand_->text().toStdString();
-    s.WavName = TrimSpaces(txtWavName_->text().toStdString());
+    s.WavName = TrimBlanks(txtWavName_->text().toStdString());
   });
   RunStep([&] {
     auto flag = [](const QCheckBox* box) -> std::int16_t { return box->isChecked() ? 1 : 0; };
