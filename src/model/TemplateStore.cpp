@@ -16,7 +16,6 @@ namespace alertwell {
 namespace {
 
 constexpr const char* kCountKey = "TemplateCount";
-constexpr int kIconElements = kIconCount;
 constexpr int kNoIcon = kIconCount;  // the icon index of a template without an icon
 
 // "Template" and a digit or a minus: a name that a template number may read
@@ -150,7 +149,7 @@ void TemplateStore::StoreDesign(int index) {
   record.defaultIndex = design_.Default2Pressed() ? 1 : design_.Default3Pressed() ? 2 : 0;
   record.extraFlags = KnownExtraFlags(design_.ExtraFlags());
   record.iconIndex = kNoIcon;
-  for (int element = 0; element < kIconElements; ++element) {
+  for (int element = 0; element < kIconCount; ++element) {
     if (design_.IconPressed(element)) {
       record.iconIndex = static_cast<std::int16_t>(element);
       break;
@@ -196,7 +195,7 @@ void TemplateStore::SelectTemplate() {
   design_.SetButtonSetIndex(r.buttonSet);
   design_.SetModalPressed(r.systemModal != 0);
   if (r.iconIndex == kNoIcon) {
-    for (int element = 0; element < kIconElements; ++element) design_.ReleaseIcon(element);
+    for (int element = 0; element < kIconCount; ++element) design_.ReleaseIcon(element);
   } else {
     design_.PressIcon(r.iconIndex);
   }
@@ -227,10 +226,10 @@ bool TemplateStore::IsChanged() const {
   if (design_.ButtonSetIndex() != r.buttonSet) return true;
 
   if (r.iconIndex == kNoIcon) {
-    for (int element = 0; element < kIconElements; ++element) {
+    for (int element = 0; element < kIconCount; ++element) {
       if (design_.IconPressed(element)) return true;
     }
-  } else if (r.iconIndex < 0 || r.iconIndex >= kIconElements ||
+  } else if (r.iconIndex < 0 || r.iconIndex >= kIconCount ||
              !design_.IconPressed(r.iconIndex)) {
     return true;
   }
@@ -253,7 +252,7 @@ MessageBoxDesign CurrentDesign(const DesignControls& design) {
   MessageBoxDesign d;
   d.caption = design.CaptionText();
   d.message = design.MessageText();
-  for (int element = 0; element < kIconElements; ++element) {
+  for (int element = 0; element < kIconCount; ++element) {
     if (design.IconPressed(element)) {
       d.icon = kIcons[static_cast<std::size_t>(element)].icon;
       break;
