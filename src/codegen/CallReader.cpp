@@ -79,11 +79,7 @@ std::string_view WithoutTypeChar(std::string_view name) {
 
 // Msg$ and msg are one variable in Visual Basic.
 std::string VariableKey(std::string_view name) {
-  std::string key(WithoutTypeChar(name));
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+  return AsciiLowerCase(WithoutTypeChar(name));
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
