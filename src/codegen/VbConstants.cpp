@@ -79,18 +79,20 @@ std::string ApplyButtonsValue(std::int64_t value, MessageBoxDesign& design) {
   }
   // The fields of a Windows message-box style: buttons, icon, default
   // button, modality, and the rest.
-  const std::int64_t buttons = value & 0x0F;
-  const std::int64_t icon = value & 0xF0;
-  const std::int64_t defaultButton = value & 0xF00;
-  const std::int64_t modality = value & 0x3000;
-  const std::int64_t rest = value & ~std::int64_t{0x3FFF};
+  const std::int64_t buttons = value & MsgStyle::ButtonsField;
+  const std::int64_t icon = value & MsgStyle::IconField;
+  const std::int64_t defaultButton = value & MsgStyle::DefaultButtonField;
+  const std::int64_t modality = value & MsgStyle::ModalityField;
+  const std::int64_t rest =
+      value & ~std::int64_t{MsgStyle::ButtonsField | MsgStyle::IconField |
+                            MsgStyle::DefaultButtonField | MsgStyle::ModalityField};
 
   std::string outside;
   auto note = [&](std::int64_t part) {
     if (!outside.empty()) outside += ", ";
     outside += NameOf(part);
   };
-  if (buttons > 5) note(buttons);
+  if (buttons > MsgStyle::RetryCancel) note(buttons);
   if (icon != 0 && IconOfFlagValue(icon) == MessageIcon::None) note(icon);
   if (defaultButton != 0 && defaultButton != MsgStyle::DefaultButton2 &&
       defaultButton != MsgStyle::DefaultButton3) {

@@ -26,6 +26,12 @@ inline constexpr std::int32_t HelpButton = 16384;
 inline constexpr std::int32_t SetForeground = 65536;
 inline constexpr std::int32_t RightAligned = 524288;
 inline constexpr std::int32_t RtlReading = 1048576;
+// The fields of a style value: buttons, icon, default button, modality; the
+// bits above them are single flags.
+inline constexpr std::int32_t ButtonsField = 0x000F;
+inline constexpr std::int32_t IconField = 0x00F0;
+inline constexpr std::int32_t DefaultButtonField = 0x0F00;
+inline constexpr std::int32_t ModalityField = 0x3000;
 }  // namespace MsgStyle
 
 // Every flag of the Buttons argument with its value and both spellings, in
