@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.UseConst = (flags >> 1) & 1;
   settings.RespIfBlock = (flags >> 2) & 1;
   settings.RespConst = (flags >> 3) & 1;
-  settings.Platform = static_cast<std::int16_t>(1 + in.Byte() % 3);
+  settings.Platform = alertwell::ConstantSet{static_cast<std::int16_t>(1 + in.Byte() % 3)};
   settings.BaseTabs = static_cast<std::int16_t>(in.Byte() % 11);
   const int names = in.Byte();
   settings.VarMsg = kMsg[static_cast<std::size_t>(names % 3)];

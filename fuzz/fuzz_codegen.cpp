@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.UseConst = (flags >> 1) & 1;
   settings.RespIfBlock = (flags >> 2) & 1;
   settings.RespConst = (flags >> 3) & 1;
-  settings.Platform = static_cast<std::int16_t>(in.Byte() % 5 - 1);
+  settings.Platform = alertwell::ConstantSet{static_cast<std::int16_t>(in.Byte() % 5 - 1)};
   settings.BaseTabs = static_cast<std::int16_t>(in.Byte() % 14 - 2);
   design.caption = in.Text();
   design.message = in.Text();

@@ -15,9 +15,6 @@ namespace alertwell {
 
 namespace {
 
-constexpr MessageIcon kIconOfIndex[] = {MessageIcon::Critical, MessageIcon::Question,
-                                        MessageIcon::Exclamation, MessageIcon::Information};
-
 void ReportDamaged(std::ostream& err, const std::string& path, const char* detail) {
   err << "Error reading the " << path << ". The file may be damaged.";
   if (detail != nullptr && *detail != '\0') err << " (" << detail << ")";
@@ -34,7 +31,9 @@ MessageBoxDesign DesignFromRecord(const TemplateRecord& record) {
   design.caption = record.caption;
   if (record.buttonSet >= 0 && record.buttonSet <= 5) design.buttonSet = record.buttonSet;
   if (record.defaultIndex == 1 || record.defaultIndex == 2) design.defaultButton = record.defaultIndex + 1;
-  if (record.iconIndex >= 0 && record.iconIndex <= 3) design.icon = kIconOfIndex[record.iconIndex];
+  if (record.iconIndex >= 0 && record.iconIndex < kIconCount) {
+    design.icon = kIcons[static_cast<std::size_t>(record.iconIndex)].icon;
+  }
   design.systemModal = record.systemModal != 0;
   design.extraFlags = record.extraFlags;
   return design;

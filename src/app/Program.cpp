@@ -21,6 +21,7 @@
 #include "app/InstallLocation.h"
 #include "app/ProgramEnd.h"
 #include "model/Paths.h"
+#include "model/ProgramVersion.h"
 #include "platform/PlatformServices.h"
 #include "platform/ProcessSetup.h"
 #include "ui/AppContext.h"
@@ -32,10 +33,6 @@
 #include "ui/QtClipboard.h"
 #include "ui/QtMessageService.h"
 #include "ui/StartupRead.h"
-
-#ifndef ALERTWELL_VERSION
-#define ALERTWELL_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -66,7 +63,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
     return 0;
   }
   if (options.version) {
-    std::cout << "alertwell " << ALERTWELL_VERSION << "\n";
+    std::cout << "alertwell " << kProgramVersion << "\n";
     return 0;
   }
 
@@ -93,7 +90,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   QApplication app(qtArgc, argv);
   alertwell::KeepModalWindowsUp(app);
   // No display name: Qt would append it to every title, the Test box's too.
-  QApplication::setApplicationVersion(QStringLiteral(ALERTWELL_VERSION));
+  QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
   QApplication::setDesktopFileName(QStringLiteral("alertwell"));
   QApplication::setWindowIcon(alertwell::ProgramIcon());
 

@@ -10,13 +10,13 @@
 
 #include "codegen/VbConstants.h"
 #include "codegen/VbLexer.h"
+#include "model/Text.h"
 #include "model/TextEncoding.h"
 
 namespace alertwell {
 
 namespace {
 
-using vb::SameName;
 using vb::Token;
 using vb::TokenKind;
 using Range = std::span<const Token>;
@@ -64,7 +64,7 @@ bool IsSymbol(const Token& t, std::string_view s) {
   return t.kind == TokenKind::Symbol && t.text == s;
 }
 bool IsName(const Token& t, std::string_view s) {
-  return t.kind == TokenKind::Name && SameName(t.text, s);
+  return t.kind == TokenKind::Name && SameIgnoringAsciiCase(t.text, s);
 }
 
 std::string_view WithoutTypeChar(std::string_view name) {
@@ -79,11 +79,7 @@ std::string_view WithoutTypeChar(std::string_view name) {
 
 // Msg$ and msg are one variable in Visual Basic.
 std::string VariableKey(std::string_view name) {
-  std::string key(WithoutTypeChar(name));
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
+  return AsciiLowerCase(WithoutTypeChar(name));
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -107,24 +103,6 @@ std::size_t FindName(Range r, std::string_view name, std::size_t from = 0) {
     if (IsName(r[i], name)) return i;
   }
   return kNone;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // Every line break of a prompt becomes the marker; CR LF counts as one.
@@ -450,7 +428,7 @@ void Reader::ReadArguments(Range args, std::size_t line) {
     if (piece.size() >= 2 && piece[0].kind == TokenKind::Name && IsSymbol(piece[1], ":=")) {
       std::size_t which = kNames.size();
       for (std::size_t n = 0; n < kNames.size(); ++n) {
-        if (SameName(piece[0].text, kNames[n])) which = n;
+        if (SameIgnoringAsciiCase(piece[0].text, kNames[n])) which = n;
       }
       if (which == kNames.size()) {
         Fail(call + " names an argument " + std::string(piece[0].text) + " that MsgBox does not have.");
@@ -623,7 +601,7 @@ Value Reader::ParsePrimary(Range r, std::size_t& i, int depth) {
     return Value{true, std::string(*text), 0};
   }
   if (auto style = vb::StyleConstant(name)) return Value{false, {}, *style};
-  if (SameName(name, "vbNullChar")) throw Error("holds a NUL character (vbNullChar)");
+  if (SameIgnoringAsciiCase(name, "vbNullChar")) throw Error("holds a NUL character (vbNullChar)");
   if (IsName(t, "Or") || IsName(t, "And") || IsName(t, "Not") || IsName(t, "Xor")) {
     throw Error("could not be read at " + Quoted(t.text));
   }
@@ -634,8 +612,8 @@ Value Reader::ParsePrimary(Range r, std::size_t& i, int depth) {
 Value Reader::CallFunction(Range r, std::size_t& i, int depth) {
   const Token& name = r[i];
   const std::string_view base = WithoutTypeChar(name.text);
-  const bool wide = SameName(base, "ChrW");
-  if (!wide && !SameName(base, "Chr")) {
+  const bool wide = SameIgnoringAsciiCase(base, "ChrW");
+  if (!wide && !SameIgnoringAsciiCase(base, "Chr")) {
     throw Error("calls " + std::string(name.text) + ", which the designer cannot work out");
   }
   if (depth >= kMaxDepth) throw Error("nests parentheses deeper than " + std::to_string(kMaxDepth));
@@ -658,7 +636,7 @@ Value Reader::CallFunction(Range r, std::size_t& i, int depth) {
     throw Error("uses " + shown + ", which is not a character");
   }
   Value v;
-  AppendUtf8(v.text, static_cast<std::uint32_t>(code));
+  AppendUtf8(v.text, static_cast<char32_t>(code));
   Charge(v.text.size());
   return v;
 }

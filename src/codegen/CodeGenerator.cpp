@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "codegen/ReplaceAll.h"
+#include "model/ButtonFlagTable.h"
+#include "model/Text.h"
 
 namespace alertwell {
 
@@ -16,19 +18,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 // without its expression. Such values come only from the session in memory
 // (the file reads them back as their defaults), so the default stands in.
 std::string_view OrDefault(std::string_view value, std::string_view fallback) {
-  return value.find_first_not_of(' ') == std::string_view::npos ? fallback : value;
+  return Trimmed(value).empty() ? fallback : value;
 }
 
 std::string DoubleQuotes(std::string_view text) { return ReplaceAll(text, "\"", "\"\""); }
 
 std::string Indent(int tabs) { return std::string(static_cast<std::size_t>(std::max(tabs, 0)), '\t'); }
-
-std::string StripBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // The Buttons argument of the call.
 std::string ButtonsArgument(const MessageBoxDesign& design, const GeneratorSettings& settings) {
@@ -39,11 +34,15 @@ std::string ButtonsArgument(const MessageBoxDesign& design, const GeneratorSetti
   }
   // Other platforms have no constant names for the flags; the number is
   // the only spelling that compiles for them.
-  if (settings.UseConst == 0 || (settings.Platform != 1 && settings.Platform != 2)) {
+  const bool api = settings.Platform == ConstantSet::VisualBasic3;
+  if (settings.UseConst == 0 || (!api && settings.Platform != ConstantSet::VisualBasic4)) {
     return std::to_string(flags.value);
   }
-  if (flags.value == 0) return settings.Platform == 1 ? "MB_OK" : "vbOKOnly";
-  return StripBlanks(settings.Platform == 1 ? flags.apiText : flags.vbText);
+  if (flags.value == 0) {
+    const FlagSpelling* okOnly = FindFlag(FlagGroup::ButtonSet, 0);
+    return api ? okOnly->apiName : okOnly->vbName;
+  }
+  return TrimBlanks(api ? flags.apiText : flags.vbText);
 }
 
 enum AnswerIndex { kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo };
@@ -80,9 +79,9 @@ constexpr std::array<std::array<int, 3>, 6> kSetAnswers = {{
 const char* CaseValue(const AnswerTexts& answer, const GeneratorSettings& settings) {
   if (settings.RespConst == 0) return answer.number;
   switch (settings.Platform) {
-    case 1: return answer.idName;
-    case 2: return answer.vbName;
-    case 3: return answer.dcName;
+    case ConstantSet::VisualBasic3: return answer.idName;
+    case ConstantSet::VisualBasic4: return answer.vbName;
+    case ConstantSet::DcNames: return answer.dcName;
     default: return answer.number;  // no names for other platforms: "Case " alone would not compile
   }
 }

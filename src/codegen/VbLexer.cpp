@@ -11,7 +11,6 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int DigitValue(char c, int base) {
   int v = -1;
@@ -40,13 +39,6 @@ std::size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 Lexer::Lexer(std::string_view source, std::string_view newline)
     : src_(source), newline_(newline) {}
@@ -87,7 +79,7 @@ void Lexer::SkipComment() {
 
 bool Lexer::MatchesNewline() const {
   if (newline_.empty() || src_.size() - pos_ < newline_.size()) return false;
-  if (!SameName(src_.substr(pos_, newline_.size()), newline_)) return false;
+  if (!SameIgnoringAsciiCase(src_.substr(pos_, newline_.size()), newline_)) return false;
   const std::size_t after = pos_ + newline_.size();
   return !(IsNameChar(newline_.back()) && after < src_.size() && IsNameChar(src_[after]));
 }
@@ -160,7 +152,7 @@ Token Lexer::LexHexOrOctal() {
   t.kind = TokenKind::Number;
   t.line = line_;
   const std::size_t start = pos_;
-  const int base = Lower(src_[pos_ + 1]) == 'h' ? 16 : 8;
+  const int base = AsciiLower(src_[pos_ + 1]) == 'h' ? 16 : 8;
   pos_ += 2;
   std::uint64_t value = 0;
   bool tooLarge = false;
@@ -244,7 +236,7 @@ Lexer::Result Lexer::Next(std::vector<Token>& tokens) {
       continue;
     }
     if (c == '&' && pos_ + 2 < src_.size()) {
-      const char kind = Lower(src_[pos_ + 1]);
+      const char kind = AsciiLower(src_[pos_ + 1]);
       if ((kind == 'h' && DigitValue(src_[pos_ + 2], 16) >= 0) ||
           (kind == 'o' && DigitValue(src_[pos_ + 2], 8) >= 0)) {
         tokens.push_back(LexHexOrOctal());
@@ -254,7 +246,7 @@ Lexer::Result Lexer::Next(std::vector<Token>& tokens) {
     }
     if (IsLetter(c) || c == '_') {
       Token t = LexName();
-      if (statementStart && SameName(t.text, "Rem")) {
+      if (statementStart && SameIgnoringAsciiCase(t.text, "Rem")) {
         SkipComment();
         continue;
       }

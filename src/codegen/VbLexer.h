@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Text.h"
+
 namespace alertwell::vb {
 
 enum class TokenKind {
@@ -55,7 +57,5 @@ class Lexer {
   std::string error_;
 };
 
-// ASCII letters compared without regard to case.
-bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace alertwell::vb

@@ -9,23 +9,23 @@
 #include "delivery/ActivationMessage.h"
 #include "delivery/IdeExchange.h"
 #include "delivery/IdeLocator.h"
-#include "delivery/Utf8.h"
+#include "model/Text.h"
 #include "model/MessageService.h"
 #include "model/Paths.h"
 
 namespace alertwell {
 
-const char* const kMsgCopyNoIde =
+const char* const kIdeNotActiveOnCopy =
     "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
     "1) Visual Basic development environment is NOT running\r\n"
     "2) It's minimized\r\n\r\n"
     "Generated code waits you in clipboard :-)";
-const char* const kMsgCommentNoIde =
+const char* const kIdeNotActiveOnComment =
     "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
     "1) Visual Basic development environment isn't running\r\n"
     "2) It's minimized\r\n\r\n"
     "Correct the problem and try again.";
-const char* const kMsgUncommentNoIde =
+const char* const kIdeNotActiveOnUncomment =
     "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
     "1) Visual Basic development environment is NOT running\r\n"
     "2) It's minimized\r\n\r\n"
@@ -189,7 +189,7 @@ bool DeliveryCommands::PasteIntoIde() {
   WindowHandle target = 0;
   Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target); });
   if (focus != IdeFocus::Activated) {
-    Warn(CantActivateText(kMsgCopyNoIde, focus));
+    Warn(CantActivateText(kIdeNotActiveOnCopy, focus));
     return false;
   }
   Step([&] { host_.ProcessMessages(); });
@@ -205,7 +205,7 @@ bool DeliveryCommands::PasteIntoIde() {
       } catch (const ModifierHeldError&) {
         warning = kMsgCopyModifierHeld;
       } catch (const TargetLostError&) {
-        warning = kMsgCopyNoIde;
+        warning = kIdeNotActiveOnCopy;
       }
     });
   };
@@ -225,7 +225,7 @@ bool DeliveryCommands::PasteIntoIde() {
       delivered = true;  // the code goes onto the clipboard first thing
       const auto result = ide.Paste(target, code, generateFor);
       if (result == IdeExchange::PasteResult::NotTaken) warning = kMsgCopyNotTaken;
-      if (result == IdeExchange::PasteResult::TargetLost) warning = kMsgCopyNoIde;
+      if (result == IdeExchange::PasteResult::TargetLost) warning = kIdeNotActiveOnCopy;
     });
   }
   if (warning != nullptr) {
@@ -261,7 +261,7 @@ void DeliveryCommands::UncommentLines(int value) { ChangeLines(value, Direction:
 void DeliveryCommands::ChangeLines(int value, Direction direction) {
   if (value == 0) return;
   WatchScope watching(watch_);
-  const char* noIde = direction == Direction::Comment ? kMsgCommentNoIde : kMsgUncommentNoIde;
+  const char* noIde = direction == Direction::Comment ? kIdeNotActiveOnComment : kIdeNotActiveOnUncomment;
 
   Step([&] { clipboard_.SetText(""); });
   IdeFocus focus = IdeFocus::NotFound;

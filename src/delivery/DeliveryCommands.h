@@ -25,9 +25,9 @@ inline constexpr int kErrOutOfMemory = 7;
 inline constexpr int kErrInternal = 51;
 
 // The messages of the delivery commands (exclamation, title kProgramTitle).
-extern const char* const kMsgCopyNoIde;       // Copy could not activate the IDE
-extern const char* const kMsgCommentNoIde;    // Comment could not activate the IDE
-extern const char* const kMsgUncommentNoIde;  // Uncomment could not activate the IDE
+extern const char* const kIdeNotActiveOnCopy;       // Copy could not activate the IDE
+extern const char* const kIdeNotActiveOnComment;    // Comment could not activate the IDE
+extern const char* const kIdeNotActiveOnUncomment;  // Uncomment could not activate the IDE
 extern const char* const kMsgCopyNotTaken;    // the IDE did not take the pasted code
 extern const char* const kMsgLinesNotTaken;   // the IDE did not take the changed lines
 extern const char* const kMsgCopyNoAnswer;    // the IDE's Edit menu did not open for Copy

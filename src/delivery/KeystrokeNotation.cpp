@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "delivery/Platform.h"
-#include "delivery/Utf8.h"
+#include "model/Text.h"
 
 namespace alertwell {
 namespace {

@@ -15,15 +15,19 @@ struct ExtraFlag {
   const char* label;  // the menu text
 };
 
-inline constexpr std::int32_t kDefaultButton4 = 768;
+inline constexpr std::int32_t kDefaultButton4 = MsgStyle::DefaultButton4;
 inline constexpr std::array<ExtraFlag, 5> kExtraFlags = {{
     {kDefaultButton4, "&Fourth button is the default"},
-    {16384, "&Help button"},
-    {65536, "Bring to &foreground"},
-    {524288, "&Right-aligned text"},
-    {1048576, "Right-to-&left reading"},
+    {MsgStyle::HelpButton, "&Help button"},
+    {MsgStyle::SetForeground, "Bring to &foreground"},
+    {MsgStyle::RightAligned, "&Right-aligned text"},
+    {MsgStyle::RtlReading, "Right-to-&left reading"},
 }};
-inline constexpr std::int32_t kAllExtraFlags = 768 | 16384 | 65536 | 524288 | 1048576;
+inline constexpr std::int32_t kAllExtraFlags = [] {
+  std::int32_t all = 0;
+  for (const ExtraFlag& flag : kExtraFlags) all |= flag.value;
+  return all;
+}();
 
 // The known extra flags of `value`; other bits are dropped.
 inline constexpr std::int32_t KnownExtraFlags(std::int64_t value) {

@@ -30,7 +30,8 @@ WindowPlacement LoadSettings(const IniFile& ini, const IniFile* vbIni, Generator
   settings.BeepOnTest = Read16(ini, "BeepOnTest", defaults.BeepOnTest);
   settings.RespIfBlock = Read16(ini, "RespIfBlock", defaults.RespIfBlock);
   settings.RespConst = Read16(ini, "RespConst", defaults.RespConst);
-  settings.Platform = Read16(ini, "Platform", defaults.Platform);
+  settings.Platform =
+      ConstantSet{Read16(ini, "Platform", static_cast<std::int16_t>(defaults.Platform))};
   settings.BaseTabs = Read16(ini, "BaseTabs", defaults.BaseTabs);
   settings.LongDate = Read16(ini, "LongDate", defaults.LongDate);
 
@@ -78,7 +79,7 @@ void WriteConfiguration(const GeneratorSettings& settings, IniFile& ini) {
   Write(ini, "VarResp", settings.VarResp);
   Write(ini, "LastCommand", settings.LastCommand);
   Write(ini, "UseConst", settings.UseConst);
-  Write(ini, "Platform", settings.Platform);
+  Write(ini, "Platform", static_cast<std::int16_t>(settings.Platform));
   Write(ini, "BeepOnTest", settings.BeepOnTest);
   Write(ini, "RespConst", settings.RespConst);
   Write(ini, "RespIfBlock", settings.RespIfBlock);

@@ -13,6 +13,14 @@ inline constexpr const char* kSettingsSection = "Settings 32";
 enum class ResponseStyle : std::int16_t { SelectCase = 0, IfElseIf = 1 };
 inline constexpr const char* kResponseStyleKey = "RespStyle";
 
+// Which constant names the generated code uses (key Platform). The dialog
+// offers only the first two; any other stored value is kept as it is.
+enum class ConstantSet : std::int16_t {
+  VisualBasic3 = 1,  // MB_- and ID-prefixed names
+  VisualBasic4 = 2,  // vb-prefixed names
+  DcNames = 3,       // dc-prefixed answer names, from a hand-edited file only
+};
+
 // The options, window state and copy counter; one field per key of
 // [Settings 32], named like the key.
 struct GeneratorSettings {
@@ -21,7 +29,7 @@ struct GeneratorSettings {
   std::int16_t BeepOnTest = 1;
   std::int16_t RespIfBlock = 1;
   std::int16_t RespConst = 1;
-  std::int16_t Platform = 2;
+  ConstantSet Platform = ConstantSet::VisualBasic4;
   std::int16_t BaseTabs = 1;
   std::int16_t LongDate = 1;
   std::string VarCapt = "Capt$";

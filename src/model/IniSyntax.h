@@ -7,24 +7,18 @@
 #include <cstring>
 #include <string_view>
 
+#include "model/Text.h"
+
 namespace alertwell::ini {
 
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-inline std::string_view Trim(std::string_view s) {
-  std::size_t b = 0;
-  while (b < s.size() && IsBlank(s[b])) ++b;
-  std::size_t e = s.size();
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
+// The hot paths keep these inline; the rules are the core's shared ones.
+inline std::string_view Trim(std::string_view s) { return Trimmed(s, kSpacesAndTabs); }
 
-inline unsigned char FoldCase(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
+inline unsigned char FoldCase(char c) { return static_cast<unsigned char>(AsciiLower(c)); }
 
 // Names match without regard to ASCII case; the hash folds the same way so
 // that no lower-cased copy of a name is ever made.

@@ -9,11 +9,6 @@ namespace alertwell {
 
 namespace {
 
-constexpr int kIconValues[] = {16, 32, 48, 64};
-
-constexpr MessageIcon kIconOfElement[] = {MessageIcon::Critical, MessageIcon::Question,
-                                          MessageIcon::Exclamation, MessageIcon::Information};
-
 // An icon piece is the name and a blank; every other piece is a plus, a
 // blank, the name and a blank.
 void Add(ButtonFlags& flags, std::int32_t& sum, FlagGroup group, std::int32_t value) {
@@ -23,17 +18,6 @@ void Add(ButtonFlags& flags, std::int32_t& sum, FlagGroup group, std::int32_t va
   sum += flag->value;
   flags.vbText.append(lead).append(flag->vbName).append(" ");
   flags.apiText.append(lead).append(flag->apiName).append(" ");
-}
-
-int IconElement(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Critical: return 0;
-    case MessageIcon::Question: return 1;
-    case MessageIcon::Exclamation: return 2;
-    case MessageIcon::Information: return 3;
-    case MessageIcon::None: break;
-  }
-  return -1;
 }
 
 }  // namespace
@@ -49,11 +33,11 @@ ButtonFlags BuildButtonFlags(const MessageBoxDesign& design) {
   if ((extra & kDefaultButton4) == kDefaultButton4) {
     Add(flags, sum, FlagGroup::DefaultButton, kDefaultButton4);
   } else if (design.defaultButton == 3) {
-    Add(flags, sum, FlagGroup::DefaultButton, 512);
+    Add(flags, sum, FlagGroup::DefaultButton, MsgStyle::DefaultButton3);
   } else if (design.defaultButton == 2) {
-    Add(flags, sum, FlagGroup::DefaultButton, 256);
+    Add(flags, sum, FlagGroup::DefaultButton, MsgStyle::DefaultButton2);
   }
-  if (design.systemModal) Add(flags, sum, FlagGroup::Modality, 4096);
+  if (design.systemModal) Add(flags, sum, FlagGroup::Modality, MsgStyle::SystemModal);
   for (const FlagSpelling& flag : kFlagSpellings) {
     if (flag.group == FlagGroup::Extra && (extra & flag.value) != 0) {
       Add(flags, sum, FlagGroup::Extra, flag.value);
@@ -64,8 +48,8 @@ ButtonFlags BuildButtonFlags(const MessageBoxDesign& design) {
 }
 
 int IconFlagValue(MessageIcon icon) {
-  int element = IconElement(icon);
-  return element < 0 ? 0 : kIconValues[element];
+  const int element = IconElement(icon);
+  return element < 0 ? 0 : kIcons[static_cast<std::size_t>(element)].value;
 }
 
 IconChoice ClickIconButton(IconChoice values, int index) {
@@ -76,13 +60,13 @@ IconChoice ClickIconButton(IconChoice values, int index) {
     return values;
   }
   values.fill(0);
-  values[at] = kIconValues[at];
+  values[at] = kIcons[at].value;
   return values;
 }
 
 MessageIcon IconFromChoice(const IconChoice& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (values[i] != 0) return kIconOfElement[i];
+    if (values[i] != 0) return kIcons[i].icon;
   }
   return MessageIcon::None;
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "model/ButtonFlagTable.h"
 
 namespace alertwell {
 
@@ -10,6 +13,36 @@ namespace alertwell {
 inline constexpr std::string_view kLineBreakMarker = "%NL% ";
 
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+
+// The icons in the order of their buttons, which is also a template's icon
+// index, with their flag values.
+struct IconEntry {
+  MessageIcon icon;
+  std::int32_t value;
+};
+inline constexpr std::array<IconEntry, 4> kIcons = {{
+    {MessageIcon::Critical, MsgStyle::Critical},
+    {MessageIcon::Question, MsgStyle::Question},
+    {MessageIcon::Exclamation, MsgStyle::Exclamation},
+    {MessageIcon::Information, MsgStyle::Information},
+}};
+inline constexpr int kIconCount = static_cast<int>(kIcons.size());
+
+// Position of `icon` in kIcons, or -1 for none.
+constexpr int IconElement(MessageIcon icon) {
+  for (int element = 0; element < kIconCount; ++element) {
+    if (kIcons[static_cast<std::size_t>(element)].icon == icon) return element;
+  }
+  return -1;
+}
+
+// The icon whose flag value is `value`, or MessageIcon::None.
+constexpr MessageIcon IconOfFlagValue(std::int64_t value) {
+  for (const IconEntry& entry : kIcons) {
+    if (entry.value == value) return entry.icon;
+  }
+  return MessageIcon::None;
+}
 
 // The button sets in list order; the index is also their flag value.
 inline constexpr std::array<const char*, 6> kButtonSetNames = {
@@ -39,7 +72,7 @@ struct ButtonFlags {
 
 ButtonFlags BuildButtonFlags(const MessageBoxDesign& design);
 
-// Flag value of an icon: 16, 32, 48, 64, or 0 for none.
+// Flag value of an icon (kIcons), or 0 for none.
 int IconFlagValue(MessageIcon icon);
 
 // The icon buttons' choice values (0, or the button's flag value) and the

@@ -5,19 +5,13 @@
 #include <system_error>
 
 #include "model/SystemFolders.h"
+#include "model/Text.h"
 
 namespace alertwell {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -35,10 +29,10 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
   std::error_code ec;
   const std::string exact = AddBackslash(dir) + name;
   if (fs::exists(exact, ec)) return exact;
-  const std::string wanted = Lower(name);
+  const std::string wanted = AsciiLowerCase(name);
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (Lower(entry) == wanted) return AddBackslash(dir) + entry;
+    if (AsciiLowerCase(entry) == wanted) return AddBackslash(dir) + entry;
   }
   return {};
 }

@@ -25,6 +25,26 @@ constexpr int kStyleSaveChanges = MsgStyle::YesNoCancel + MsgStyle::Question;   
 
 std::string Quoted(const std::string& text) { return kQuote + text + kQuote; }
 
+// The texts of the template commands' boxes.
+constexpr const char* kNameMissing = "You must type name for template before saving.";
+constexpr const char* kBarInName =
+    "The template name cannot contain the character \"|\". Please choose another name.";
+constexpr const char* kBarInCaption =
+    "The caption of a template cannot contain the character \"|\". Please remove it "
+    "before saving.";
+std::string OverwritePrompt(const std::string& name) {
+  return "The template " + Quoted(name) + " already exist. Overwrite?";
+}
+std::string NameTakenText(const std::string& name) {
+  return "Another template with the name " + Quoted(name) + " already exist. Can't save with same name.";
+}
+std::string DeletePrompt(const std::string& name) {
+  return "Are you sure you want to delete the template " + Quoted(name) + " ?";
+}
+std::string SaveChangesPrompt(const std::string& name) {
+  return "The template " + Quoted(name) + " is changed. Do you want to save it now?";
+}
+
 // Another slot than `current` holds `name`, ignoring case.
 bool NameTakenElsewhere(const TemplateStore& store, const std::string& name, int current) {
   const std::string wanted = LowerCase(name);
@@ -50,8 +70,7 @@ TemplateCommands::TemplateCommands(TemplateStore& store, TemplateList& list,
 
 bool TemplateCommands::AskSaveChanges() {
   messages_.Beep();
-  const int answer = messages_.Show("The template " + Quoted(TrimBlanks(list_.EditText())) +
-                                        " is changed. Do you want to save it now?",
+  const int answer = messages_.Show(SaveChangesPrompt(TrimBlanks(list_.EditText())),
                                     kStyleSaveChanges, kProgramTitle);
   if (answer == IdYes) return SaveTemplate();
   // Anything but Yes or No (Cancel, Esc, a closed box) keeps the design.
@@ -63,18 +82,15 @@ bool TemplateCommands::AskSaveChanges() {
 bool TemplateCommands::RefuseName(const std::string& typed) {
   if (typed.empty()) {
     messages_.Beep();
-    messages_.Show("You must type name for template before saving.", kStyleNameMissing,
-                   kProgramTitle);
+    messages_.Show(kNameMissing, kStyleNameMissing, kProgramTitle);
     host_.FocusTemplateList();
     return true;
   }
   const char* problem = nullptr;
   if (typed.find('|') != std::string::npos) {
-    problem = "The template name cannot contain the character \"|\". Please choose another name.";
+    problem = kBarInName;
   } else if (design_.CaptionText().find('|') != std::string::npos) {
-    problem =
-        "The caption of a template cannot contain the character \"|\". Please remove it "
-        "before saving.";
+    problem = kBarInCaption;
   }
   if (problem == nullptr) return false;
   messages_.Beep();
@@ -83,12 +99,11 @@ bool TemplateCommands::RefuseName(const std::string& typed) {
   return true;
 }
 
-// T2 for an existing slot: true when the user chose to overwrite it.
+// The overwrite prompt for an existing slot: true when the user chose to overwrite it.
 bool TemplateCommands::ConfirmOverwrite(const std::string& typed) {
   messages_.Beep();
   const int answer =
-      messages_.Show("The template " + Quoted(typed) + " already exist. Overwrite?",
-                     kStyleOverwrite, kSaveTitle);
+      messages_.Show(OverwritePrompt(typed), kStyleOverwrite, kSaveTitle);
   if (answer == IdYes) return true;
   host_.FocusTemplateList();
   return false;
@@ -114,9 +129,7 @@ bool TemplateCommands::SaveTemplate() {
     }
   } else if (NameTakenElsewhere(store_, typed, store_.currentIndex)) {
     messages_.Beep();
-    messages_.Show("Another template with the name " + Quoted(typed) +
-                       " already exist. Can't save with same name.",
-                   kStyleNameTaken, kSaveTitle);
+    messages_.Show(NameTakenText(typed), kStyleNameTaken, kSaveTitle);
     host_.FocusTemplateList();
     return false;
   }
@@ -158,8 +171,7 @@ void TemplateCommands::DeleteSelected() {
       store_.isNewDesign = false;
     } else {
       messages_.Beep();
-      const int answer = messages_.Show("Are you sure you want to delete the template " +
-                                            Quoted(TrimBlanks(list_.EditText())) + " ?",
+      const int answer = messages_.Show(DeletePrompt(TrimBlanks(list_.EditText())),
                                         kStyleDelete, kProgramTitle);
       if (answer == IdYes) {
         store_.DeleteTemplate(list_.SelectedPosition());
@@ -180,7 +192,7 @@ void TemplateCommands::DeleteSelected() {
 
 void TemplateCommands::NewDesign() {
   if (store_.IsChanged() && !AskSaveChanges()) return;
-  for (int element = 0; element < 4; ++element) design_.ReleaseIcon(element);
+  for (int element = 0; element < kIconCount; ++element) design_.ReleaseIcon(element);
   design_.SetButtonSetIndex(0);
   design_.SetDefault2Pressed(false);
   design_.SetDefault3Pressed(false);
@@ -196,8 +208,8 @@ void TemplateCommands::NewDesign() {
 
 bool TemplateCommands::NewDesignFrom(const MessageBoxDesign& design) {
   if (store_.IsChanged() && !AskSaveChanges()) return false;
-  for (int element = 0; element < 4; ++element) design_.ReleaseIcon(element);
-  if (const int flag = IconFlagValue(design.icon); flag != 0) design_.PressIcon(flag / 16 - 1);
+  for (int element = 0; element < kIconCount; ++element) design_.ReleaseIcon(element);
+  if (const int element = IconElement(design.icon); element >= 0) design_.PressIcon(element);
   design_.SetButtonSetIndex(design.buttonSet);
   design_.SetDefault2Pressed(design.defaultButton == 2);
   design_.SetDefault3Pressed(design.defaultButton == 3);

@@ -60,13 +60,6 @@ void ReadNumber(std::string_view text, std::int16_t& out, const char* field,
   }
 }
 
-// Lower case of the UTF-8 two-byte form of a Latin-1 capital (U+00C0 to
-// U+00DE without the multiplication sign), or 0 when it is not one.
-char LatinCapitalSecondByte(unsigned char lead, unsigned char next) {
-  if (lead != 0xC3 || next < 0x80 || next > 0x9E || next == 0x97) return 0;
-  return static_cast<char>(next + 0x20);
-}
-
 // Saving formats every template: digits go straight into the text, without
 // a temporary string per number.
 void AppendDecimal(std::string& out, long value) {
@@ -160,29 +153,6 @@ TemplateRecord ParseTemplateEntry(std::string_view entry, std::string_view key) 
   ReadNumber(field(2), record.defaultIndex, "defaultIndex", key);
   ReadNumber(field(3), record.systemModal, "systemModal", key);
   return record;
-}
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    char& c = out[i];
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    } else if (i + 1 < out.size()) {
-      const char lower = LatinCapitalSecondByte(static_cast<unsigned char>(c),
-                                                static_cast<unsigned char>(out[i + 1]));
-      if (lower != 0) out[++i] = lower;
-    }
-  }
-  return out;
 }
 
 }  // namespace alertwell

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/Text.h"
+
 namespace alertwell {
 
 inline constexpr const char* kTemplatesSection = "Templates";
@@ -50,10 +52,5 @@ TemplateRecord ParseTemplateEntry(std::string_view entry);
 // The same; the failure's description names the entry by `key`, e.g.
 // "Template003 has too few fields."
 TemplateRecord ParseTemplateEntry(std::string_view entry, std::string_view key);
-
-// Blanks at both ends removed (blanks only, as the list and text boxes trim).
-std::string TrimBlanks(std::string_view text);
-// Lower case for name comparisons (ASCII and Latin-1 letters).
-std::string LowerCase(std::string_view text);
 
 }  // namespace alertwell

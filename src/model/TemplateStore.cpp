@@ -16,23 +16,13 @@ namespace alertwell {
 namespace {
 
 constexpr const char* kCountKey = "TemplateCount";
-constexpr int kIconElements = 4;
-constexpr int kNoIcon = 4;
-
-bool SameAsciiName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
+constexpr int kNoIcon = kIconCount;  // the icon index of a template without an icon
 
 // "Template" and a digit or a minus: a name that a template number may read
 // as, in any spelling.
 bool LooksLikeTemplateKey(std::string_view key) {
   constexpr std::string_view kPrefix = "Template";
-  return key.size() > kPrefix.size() && SameAsciiName(key.substr(0, kPrefix.size()), kPrefix) &&
+  return key.size() > kPrefix.size() && SameIgnoringAsciiCase(key.substr(0, kPrefix.size()), kPrefix) &&
          ((key[kPrefix.size()] >= '0' && key[kPrefix.size()] <= '9') ||
           key[kPrefix.size()] == '-');
 }
@@ -50,7 +40,7 @@ bool ParseInFileOrder(const IniFile& ini, std::int32_t count, std::vector<Templa
   bool inOrder = true;
   ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
     if (next == count) return false;
-    if (!SameAsciiName(key, expected)) {
+    if (!SameIgnoringAsciiCase(key, expected)) {
       if (LooksLikeTemplateKey(key)) inOrder = false;
       return inOrder;
     }
@@ -159,7 +149,7 @@ void TemplateStore::StoreDesign(int index) {
   record.defaultIndex = design_.Default2Pressed() ? 1 : design_.Default3Pressed() ? 2 : 0;
   record.extraFlags = KnownExtraFlags(design_.ExtraFlags());
   record.iconIndex = kNoIcon;
-  for (int element = 0; element < kIconElements; ++element) {
+  for (int element = 0; element < kIconCount; ++element) {
     if (design_.IconPressed(element)) {
       record.iconIndex = static_cast<std::int16_t>(element);
       break;
@@ -205,7 +195,7 @@ void TemplateStore::SelectTemplate() {
   design_.SetButtonSetIndex(r.buttonSet);
   design_.SetModalPressed(r.systemModal != 0);
   if (r.iconIndex == kNoIcon) {
-    for (int element = 0; element < kIconElements; ++element) design_.ReleaseIcon(element);
+    for (int element = 0; element < kIconCount; ++element) design_.ReleaseIcon(element);
   } else {
     design_.PressIcon(r.iconIndex);
   }
@@ -236,10 +226,10 @@ bool TemplateStore::IsChanged() const {
   if (design_.ButtonSetIndex() != r.buttonSet) return true;
 
   if (r.iconIndex == kNoIcon) {
-    for (int element = 0; element < kIconElements; ++element) {
+    for (int element = 0; element < kIconCount; ++element) {
       if (design_.IconPressed(element)) return true;
     }
-  } else if (r.iconIndex < 0 || r.iconIndex >= kIconElements ||
+  } else if (r.iconIndex < 0 || r.iconIndex >= kIconCount ||
              !design_.IconPressed(r.iconIndex)) {
     return true;
   }
@@ -259,15 +249,12 @@ bool TemplateStore::IsChanged() const {
 std::string TemplateStore::TypedName() const { return TrimBlanks(list_.EditText()); }
 
 MessageBoxDesign CurrentDesign(const DesignControls& design) {
-  static constexpr MessageIcon kIcons[kIconElements] = {
-      MessageIcon::Critical, MessageIcon::Question, MessageIcon::Exclamation,
-      MessageIcon::Information};
   MessageBoxDesign d;
   d.caption = design.CaptionText();
   d.message = design.MessageText();
-  for (int element = 0; element < kIconElements; ++element) {
+  for (int element = 0; element < kIconCount; ++element) {
     if (design.IconPressed(element)) {
-      d.icon = kIcons[element];
+      d.icon = kIcons[static_cast<std::size_t>(element)].icon;
       break;
     }
   }

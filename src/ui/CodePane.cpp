@@ -11,6 +11,7 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 
+#include "model/Text.h"
 #include "ui/CodeHighlighter.h"
 #include "ui/Twips.h"
 
@@ -73,10 +74,9 @@ void CodePane::ShowCode(const std::string& code, int tabsWidth) {
 }
 
 QMimeData* CodePane::createMimeDataFromSelection() const {
-  QString text = textCursor().selection().toPlainText();
-  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  const QString text = textCursor().selection().toPlainText();
   auto* mime = new QMimeData;
-  mime->setText(text);
+  mime->setText(QString::fromStdString(ToCrLf(text.toStdString())));
   return mime;
 }
 

@@ -29,6 +29,8 @@
 
 #include "model/GeneratorSettings.h"
 #include "model/MessageService.h"
+#include "model/ProgramVersion.h"
+#include "model/Text.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
@@ -36,10 +38,6 @@
 #include "ui/HeaderEditor.h"
 #include "ui/Twips.h"
 #include "ui/WindowRoutines.h"
-
-#ifndef ALERTWELL_VERSION
-#define ALERTWELL_VERSION "1.0.0"
-#endif
 
 namespace alertwell {
 
@@ -79,11 +77,7 @@ const char* const kNoticeText =
 
 // Blanks around a number: spaces and tabs, as a user may type them.
 QString TrimBlanks(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && (text[first] == u' ' || text[first] == u'\t')) ++first;
-  while (last > first && (text[last - 1] == u' ' || text[last - 1] == u'\t')) --last;
-  return text.mid(first, last - first);
+  return QString::fromStdString(std::string(Trimmed(text.toStdString(), kSpacesAndTabs)));
 }
 
 // A plain decimal number: optional sign, digits, optional fraction.
@@ -95,13 +89,6 @@ bool ParseNumber(const QString& text, double& value) {
   bool ok = false;
   value = trimmed.toDouble(&ok);
   return ok && std::isfinite(value);
-}
-
-std::string TrimSpaces(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
 }
 
 // A frame whose title is a check box on its top border: the border runs
@@ -346,7 +333,7 @@ void ConfigDialog::buildControls() {
   product->setFont(big);
   // The program sets its version at start; the built-in one is for tests.
   QString version = QCoreApplication::applicationVersion();
-  if (version.isEmpty()) version = QStringLiteral(ALERTWELL_VERSION);
+  if (version.isEmpty()) version = QString::fromLatin1(kProgramVersion);
   label(about, "lblVersion", QStringLiteral("Version ") + version,
         P(3525, 630, 2250, 195));
   label(about, "lblSubtitle", QStringLiteral("Message boxes for Visual Basic"),
@@ -416,8 +403,8 @@ void ConfigDialog::load() {
     }
   });
   RunStep([&] {
-    if (s.Platform == 1) optVB3Const_->setChecked(true);
-    if (s.Platform == 2) optVB4Const_->setChecked(true);
+    if (s.Platform == ConstantSet::VisualBasic3) optVB3Const_->setChecked(true);
+    if (s.Platform == ConstantSet::VisualBasic4) optVB4Const_->setChecked(true);
   });
   RunStep([&] {
     txtVarCapt_->setText(QString::fromStdString(s.VarCapt));
@@ -563,7 +550,7 @@ bool ConfigDialog::checkTabsWidth() {
 }
 
 bool ConfigDialog::checkVarCapt() {
-  if (!TrimSpaces(txtVarCapt_->text().toStdString()).empty()) return true;
+  if (!TrimBlanks(txtVarCapt_->text().toStdString()).empty()) return true;
   ctx_.messages->Beep();
   ctx_.messages->Show("Are you ever heard about variable name that contains 0 chars?",
                       MsgStyle::OkOnly, "Hey, you!");
@@ -590,7 +577,7 @@ void ConfigDialog::accept() {
   });
   RunStep([&] {
     s.LastCommand = txtLastCommand_->text().toStdString();
-    s.WavName = TrimSpaces(txtWavName_->text().toStdString());
+    s.WavName = TrimBlanks(txtWavName_->text().toStdString());
   });
   RunStep([&] {
     auto flag = [](const QCheckBox* box) -> std::int16_t { return box->isChecked() ? 1 : 0; };
@@ -609,8 +596,8 @@ void ConfigDialog::accept() {
     }
   });
   RunStep([&] {
-    if (optVB3Const_->isChecked()) s.Platform = 1;
-    if (optVB4Const_->isChecked()) s.Platform = 2;
+    if (optVB3Const_->isChecked()) s.Platform = ConstantSet::VisualBasic3;
+    if (optVB4Const_->isChecked()) s.Platform = ConstantSet::VisualBasic4;
   });
   RunStep([&] {
     if (ctx_.setCopyCaption) ctx_.setCopyCaption(s.DirectPaste == 1);

@@ -11,6 +11,7 @@
 #include "model/IniFile.h"
 #include "model/MessageService.h"
 #include "model/Paths.h"
+#include "model/Text.h"
 #include "model/TextEncoding.h"
 #include "ui/AppContext.h"
 
@@ -33,23 +34,6 @@ class WaitCursor {
  private:
   bool active_ = true;
 };
-
-std::string ToCrLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      out += "\r\n";
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "model/IniFile.h"
 #include "model/MessageService.h"
 #include "model/Paths.h"
+#include "model/Text.h"
 #include "model/TextEncoding.h"
 #include "ui/AppContext.h"
 #include "ui/CopyHeader.h"
@@ -57,8 +58,7 @@ qsizetype LongestLine(const QString& text) {
 std::string ToCrLfBytes(QString text) {
   // Paragraph breaks of the editor's document become line breaks.
   text.replace(QChar::ParagraphSeparator, u'\n');
-  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return text.toStdString();
+  return ToCrLf(text.toStdString());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ std::vector<Form> AllForms() {
               f.design.systemModal = variables != 0;
               f.design.extraFlags = extra;
               f.settings.RespStyle = style;
-              f.settings.Platform = static_cast<std::int16_t>(platform);
+              f.settings.Platform = ConstantSet{static_cast<std::int16_t>(platform)};
               f.settings.UseVar = static_cast<std::int16_t>(variables);
               f.settings.RespConst = static_cast<std::int16_t>(respConst);
               f.settings.UseConst = extra == 0 && respConst == 0 ? 0 : 1;

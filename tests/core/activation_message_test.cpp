@@ -15,11 +15,11 @@ TEST(CantActivateText, AddsTheRefusedLineOnlyWhenTheIdeWasFound) {
     std::string expected;
   };
   const Case cases[] = {
-      {kMsgCopyNoIde, IdeFocus::NotFound, kMsgCopyNoIde},
-      {kMsgCopyNoIde, IdeFocus::Refused, kMsgCopyNoIde + refusedTail},
-      {kMsgCommentNoIde, IdeFocus::Refused, kMsgCommentNoIde + refusedTail},
-      {kMsgUncommentNoIde, IdeFocus::Refused, kMsgUncommentNoIde + refusedTail},
-      {kMsgUncommentNoIde, IdeFocus::NotFound, kMsgUncommentNoIde},
+      {kIdeNotActiveOnCopy, IdeFocus::NotFound, kIdeNotActiveOnCopy},
+      {kIdeNotActiveOnCopy, IdeFocus::Refused, kIdeNotActiveOnCopy + refusedTail},
+      {kIdeNotActiveOnComment, IdeFocus::Refused, kIdeNotActiveOnComment + refusedTail},
+      {kIdeNotActiveOnUncomment, IdeFocus::Refused, kIdeNotActiveOnUncomment + refusedTail},
+      {kIdeNotActiveOnUncomment, IdeFocus::NotFound, kIdeNotActiveOnUncomment},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -61,7 +61,7 @@ TEST(IfElseIfBlock, EveryButtonSetAndPlatform) {
   };
   for (const Case& c : cases) {
     GeneratorSettings s = IfStyle();
-    s.Platform = c.platform;
+    s.Platform = ConstantSet{c.platform};
     s.RespConst = c.respConst;
     std::string expected = Code({{1, "Beep"}, {1, c.call}});
     bool first = true;
@@ -136,7 +136,7 @@ TEST(ExtraFlagsInTheCall, OrderSpellingsAndSum) {
       s.RespIfBlock = 0;
       s.LastCommand = "";
       EXPECT_EQ(GenerateCode(d, s), Code({{1, std::string("Resp% = msgbox(\"Go on?\", ") + c.vb + ")"}}));
-      s.Platform = 1;
+      s.Platform = ConstantSet::VisualBasic3;
       EXPECT_EQ(GenerateCode(d, s), Code({{1, std::string("Resp% = msgbox(\"Go on?\", ") + c.api + ")"}}));
       s.UseConst = 0;
       EXPECT_EQ(GenerateCode(d, s),

@@ -238,7 +238,7 @@ TEST(ReadMsgBoxCall, ReadsBackWhatTheGeneratorWrites) {
               GeneratorSettings s;
               s.UseVar = static_cast<std::int16_t>(useVar);
               s.UseConst = static_cast<std::int16_t>(useConst);
-              s.Platform = static_cast<std::int16_t>(platform);
+              s.Platform = ConstantSet{static_cast<std::int16_t>(platform)};
               s.VarNL = newline;
               s.VarMsg = n.msg;
               s.VarCapt = n.capt;

@@ -48,7 +48,7 @@ TEST(GenerateCode, DefaultSettingsWriteTheWholeText) {
 TEST(GenerateCode, VariablesWithApiConstants) {
   GeneratorSettings s;
   s.UseVar = 1;
-  s.Platform = 1;
+  s.Platform = ConstantSet::VisualBasic3;
   s.RespIfBlock = 0;
   EXPECT_EQ(GenerateCode(SaveQuestion(), s),
             Code({{1, "Msg$ = \"Save changes to the document?\" & vbLf & \"Unsaved changes will be lost.\""},
@@ -113,7 +113,7 @@ TEST(GenerateCode, ButtonsArgumentForEveryPlatform) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platform);
     GeneratorSettings s;
-    s.Platform = static_cast<std::int16_t>(c.platform);
+    s.Platform = ConstantSet{static_cast<std::int16_t>(c.platform)};
     s.RespIfBlock = 0;
     s.LastCommand = "";
     MessageBoxDesign d;
@@ -132,7 +132,7 @@ TEST(GenerateCode, NoIconDropsTheLeadingPlus) {
   d.systemModal = true;
   EXPECT_EQ(GenerateCode(d, s),
             Code({{1, "Resp% = msgbox(\"\", vbRetryCancel + vbDefaultButton2 + vbSystemModal)"}}));
-  s.Platform = 1;
+  s.Platform = ConstantSet::VisualBasic3;
   EXPECT_EQ(GenerateCode(d, s),
             Code({{1, "Resp% = msgbox(\"\", MB_RETRYCANCEL + MB_DEFBUTTON2 + MB_SYSTEMMODAL)"}}));
 }
@@ -186,7 +186,7 @@ TEST(ResponseBlock, CaseValueForEveryPlatform) {
     SCOPED_TRACE(testing::Message() << "RespConst " << c.respConst << " Platform " << c.platform);
     GeneratorSettings s;
     s.RespConst = static_cast<std::int16_t>(c.respConst);
-    s.Platform = static_cast<std::int16_t>(c.platform);
+    s.Platform = ConstantSet{static_cast<std::int16_t>(c.platform)};
     std::string code = GenerateCode(SaveQuestion(), s);
     auto at = code.find("\tSelect Case Resp%\r\n");
     ASSERT_NE(at, std::string::npos);

@@ -27,15 +27,15 @@ using testing::FakeWindowSystem;
 
 constexpr WindowHandle kIde = 2;
 
-const std::string kM1 =
+const std::string kExpectedNotActiveOnCopy =
     "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
     "1) Visual Basic development environment is NOT running\r\n2) It's minimized\r\n\r\n"
     "Generated code waits you in clipboard :-)";
-const std::string kM2 =
+const std::string kExpectedNotActiveOnComment =
     "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
     "1) Visual Basic development environment isn't running\r\n2) It's minimized\r\n\r\n"
     "Correct the problem and try again.";
-const std::string kM3 =
+const std::string kExpectedNotActiveOnUncomment =
     "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
     "1) Visual Basic development environment is NOT running\r\n2) It's minimized\r\n\r\n"
     "Correct the problem and try again.";
@@ -43,7 +43,7 @@ const std::string kM3 =
 const std::string kRefused =
     "\r\n\r\nVisual Basic is running, but the desktop refused to bring its window to the front.";
 
-std::string M4(int number, const std::string& description) {
+std::string ExpectedInternalError(int number, const std::string& description) {
   return "This action raised an internal error. Please check the code pasted to your project."
          "\r\n\r\nError number: " +
          std::to_string(number) + "\r\nDescription: " + description;
@@ -160,7 +160,7 @@ struct LinesCase {
   bool comment;
   const std::string& noIde;
 };
-const LinesCase kLineCommands[] = {{"comment", true, kM2}, {"uncomment", false, kM3}};
+const LinesCase kLineCommands[] = {{"comment", true, kExpectedNotActiveOnComment}, {"uncomment", false, kExpectedNotActiveOnUncomment}};
 
 void RunLines(DeliveryCommands& commands, const LinesCase& c, int value) {
   if (c.comment) commands.CommentLines(value);
@@ -420,7 +420,7 @@ TEST_F(Delivery, NoMenuClosingKeysWhenTheIdeIsNoLongerActive) {
   commands.CopyCode();
   EXPECT_FALSE(Sent(kKeysCloseMenu));
   EXPECT_EQ(std::count(log.begin(), log.end(), "keys-refused:{ESC}"), 0);
-  ExpectOnlyBox(kM1);
+  ExpectOnlyBox(kExpectedNotActiveOnCopy);
   EXPECT_EQ(clipboard.text, Rig::Code(0));
 }
 
@@ -467,7 +467,7 @@ TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
     ASSERT_FALSE(t.messages.boxes.empty());
     // A desktop that refuses to activate the IDE is said so below the reasons.
     EXPECT_EQ(t.messages.boxes.back().text,
-              c.name == std::string("activation refused") ? kM1 + kRefused : kM1);
+              c.name == std::string("activation refused") ? kExpectedNotActiveOnCopy + kRefused : kExpectedNotActiveOnCopy);
     EXPECT_EQ(t.messages.boxes.back().style, MsgStyle::Exclamation);
     EXPECT_TRUE(t.messages.boxes.back().beepedBefore);
     // The rest of the command runs as usual.
@@ -508,7 +508,7 @@ TEST(CopyCode, BadTabWidthIsReportedAndTheCopyGoesOn) {
     t.settings.TabsWidth = width;
     t.settings.BaseTabs = 3;
     t.commands.CopyCode();
-    t.ExpectOnlyBox(M4(11, "Division by zero"));
+    t.ExpectOnlyBox(ExpectedInternalError(11, "Division by zero"));
     EXPECT_EQ(t.settings.BaseTabs, 3);
     EXPECT_EQ(t.ide.pasted, Rig::Code(3));
     EXPECT_EQ(t.clipboard.text, Rig::Code(3));
@@ -538,7 +538,7 @@ TEST(CopyCode, EveryFailureIsReportedAndTheNextStepRuns) {
       t.settings.MinOnCopy = 1;
       t.generator = [&](const GeneratorSettings&) -> std::string { c.fail(); return {}; };
       t.commands.CopyCode();
-      t.ExpectOnlyBox(M4(c.number, c.description));
+      t.ExpectOnlyBox(ExpectedInternalError(c.number, c.description));
       EXPECT_EQ(t.ide.pasted, "previous");  // "check the code pasted": the paste still happens
       EXPECT_EQ(t.sound.played.size(), 1u);
       EXPECT_FALSE(t.host.hourglass);
@@ -554,7 +554,7 @@ TEST(CopyCode, EveryFailureIsReportedAndTheNextStepRuns) {
         return t.Answer(k);
       };
       t.commands.CopyCode();
-      t.ExpectOnlyBox(M4(c.number, c.description));
+      t.ExpectOnlyBox(ExpectedInternalError(c.number, c.description));
       EXPECT_EQ(t.settings.BaseTabs, 0);  // nothing was copied
       EXPECT_EQ(t.ide.pasted, Rig::Code(0));
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "delivery/Platform.h"
-#include "delivery/Utf8.h"
+#include "model/Text.h"
 
 namespace alertwell {
 namespace {

@@ -68,7 +68,7 @@ TEST_F(SettingsTest, FirstRunGivesEveryDefault) {
 TEST_F(SettingsTest, ValuesReadFromTheFiles) {
   using Check = std::function<std::int32_t(const GeneratorSettings&, const WindowPlacement&)>;
   const Check useVar = [](auto& s, auto&) { return s.UseVar; };
-  const Check platform = [](auto& s, auto&) { return s.Platform; };
+  const Check platform = [](auto& s, auto&) { return static_cast<std::int16_t>(s.Platform); };
   const Check onTop = [](auto&, auto& p) { return p.AlwaysOnTop; };
   const Check windowX = [](auto&, auto& p) { return p.WindowX; };
   const Check tabs = [](auto& s, auto&) { return s.TabsWidth; };
@@ -154,7 +154,7 @@ TEST_F(SettingsTest, EmptyTextValuesReadAsTheirDefaults) {
 
 TEST_F(SettingsTest, SaveSettingsWritesTheConfigurationKeysInOrder) {
   GeneratorSettings settings;
-  settings.Platform = 1;
+  settings.Platform = ConstantSet::VisualBasic3;
   settings.LastCommand = "";
   settings.WindowZ = 42;  // the copy counter is written at shut-down, not here
   std::string error = "stale";
@@ -178,7 +178,7 @@ TEST_F(SettingsTest, SaveThenLoadGivesTheSameConfigurationAndKeepsTheRest) {
   saved.BeepOnTest = 0;
   saved.RespIfBlock = 0;
   saved.RespConst = 0;
-  saved.Platform = -7;
+  saved.Platform = ConstantSet{-7};
   saved.BaseTabs = 10;
   saved.LongDate = 0;
   saved.VarCapt = "c";

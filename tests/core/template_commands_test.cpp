@@ -31,18 +31,18 @@ class FakeHost : public TemplateCommandHost {
   std::function<void()> onWrite;
 };
 
-const std::string kT1 = "You must type name for template before saving.";
+const std::string kExpectedNameMissing = "You must type name for template before saving.";
 
-std::string T2(const std::string& name) {
+std::string ExpectedOverwritePrompt(const std::string& name) {
   return "The template \"" + name + "\" already exist. Overwrite?";
 }
-std::string T3(const std::string& name) {
+std::string ExpectedNameTaken(const std::string& name) {
   return "Another template with the name \"" + name + "\" already exist. Can't save with same name.";
 }
-std::string T4(const std::string& name) {
+std::string ExpectedDeletePrompt(const std::string& name) {
   return "Are you sure you want to delete the template \"" + name + "\" ?";
 }
-std::string T5(const std::string& name) {
+std::string ExpectedSaveChangesPrompt(const std::string& name) {
   return "The template \"" + name + "\" is changed. Do you want to save it now?";
 }
 
@@ -114,9 +114,9 @@ TEST_F(TemplateCommandsTest, SaveRefusesAnEmptyName) {
   for (const char* typed : {"", "   "}) {
     list.Type(typed);
     EXPECT_FALSE(commands.SaveTemplate());
-    ExpectBox(kT1, 64, "Alertwell");
+    ExpectBox(kExpectedNameMissing, 64, "Alertwell");
     commands.SaveTemplateAs();
-    ExpectBox(kT1, 64, "Alertwell");
+    ExpectBox(kExpectedNameMissing, 64, "Alertwell");
   }
   EXPECT_EQ(store.records.size(), 3u);
   EXPECT_THAT(host.events, ElementsAre("focus", "focus", "focus", "focus"));
@@ -150,13 +150,13 @@ TEST_F(TemplateCommandsTest, SaveRefusesASeparatorInNameOrCaption) {
   }
 }
 
-TEST_F(TemplateCommandsTest, SaveOfANewDesignUnderAnExistingNameAsksT2) {
+TEST_F(TemplateCommandsTest, SaveOfANewDesignUnderAnExistingNameAsksToOverwrite) {
   design.message = "Replacement";
   for (const int answer : {IdNo, IdCancel}) {
     list.Type("ALPHA");
     messages.Script({answer});
     EXPECT_FALSE(commands.SaveTemplate());
-    ExpectBox(T2("ALPHA"), 307, "Save template");
+    ExpectBox(ExpectedOverwritePrompt("ALPHA"), 307, "Save template");
     EXPECT_EQ(store.records[0].message, "First");
     EXPECT_TRUE(store.isNewDesign);
     EXPECT_EQ(host.events, std::vector<std::string>{"focus"});
@@ -165,7 +165,7 @@ TEST_F(TemplateCommandsTest, SaveOfANewDesignUnderAnExistingNameAsksT2) {
 
   messages.Script({IdYes});
   EXPECT_TRUE(commands.SaveTemplate());
-  ExpectBox(T2("ALPHA"), 307, "Save template");
+  ExpectBox(ExpectedOverwritePrompt("ALPHA"), 307, "Save template");
   ExpectState(0, "Untitled", false);
   EXPECT_EQ(store.records[0].name, "ALPHA");
   EXPECT_EQ(store.records[0].message, "Replacement");
@@ -214,12 +214,12 @@ TEST_F(TemplateCommandsTest, RenamingBackShowsTheNameTheSlotHolds) {
   EXPECT_EQ(list.SlotAt(0), 0);
 }
 
-TEST_F(TemplateCommandsTest, SaveUnderAnotherTemplatesNameShowsT3) {
+TEST_F(TemplateCommandsTest, SaveUnderAnotherTemplatesNameShowsNameTaken) {
   ASSERT_TRUE(list.Choose("Alpha"));
   design.message = "changed";
   list.Type("beta");
   EXPECT_FALSE(commands.SaveTemplate());
-  ExpectBox(T3("beta"), 48, "Save template");
+  ExpectBox(ExpectedNameTaken("beta"), 48, "Save template");
   EXPECT_EQ(store.records[0].message, "First");
   EXPECT_EQ(store.records[1].name, "Beta");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha", "Beta"));
@@ -231,12 +231,12 @@ TEST_F(TemplateCommandsTest, SaveAsOfALoadedTemplateAsksAboutItself) {
   design.message = "Edited";
   messages.Script({IdNo});
   commands.SaveTemplateAs();
-  ExpectBox(T2("Alpha"), 307, "Save template");
+  ExpectBox(ExpectedOverwritePrompt("Alpha"), 307, "Save template");
   EXPECT_EQ(store.records[0].message, "First");
 
   messages.Script({IdYes});
   commands.SaveTemplateAs();
-  ExpectBox(T2("Alpha"), 307, "Save template");
+  ExpectBox(ExpectedOverwritePrompt("Alpha"), 307, "Save template");
   EXPECT_EQ(store.records[0].message, "Edited");
   ExpectState(0, "Alpha", false);
   EXPECT_EQ(store.reference, store.records[0]);
@@ -264,7 +264,7 @@ TEST_F(TemplateCommandsTest, SaveAsLeavesANewDesignNewSoSaveAsksAgain) {
 
   messages.Script({IdYes});
   EXPECT_TRUE(commands.SaveTemplate());
-  ExpectBox(T2("Fresh"), 307, "Save template");
+  ExpectBox(ExpectedOverwritePrompt("Fresh"), 307, "Save template");
   ExpectState(2, "Untitled", false);
   EXPECT_EQ(store.records.size(), 4u);
 }
@@ -284,12 +284,12 @@ TEST_F(TemplateCommandsTest, DeleteAskedAndAnswered) {
   ASSERT_TRUE(list.Choose("Beta"));
   messages.Script({IdNo});
   commands.DeleteSelected();
-  ExpectBox(T4("Beta"), 308, "Alertwell");
+  ExpectBox(ExpectedDeletePrompt("Beta"), 308, "Alertwell");
   EXPECT_EQ(list.Count(), 2);
 
   messages.Script({IdYes});
   commands.DeleteSelected();
-  ExpectBox(T4("Beta"), 308, "Alertwell");
+  ExpectBox(ExpectedDeletePrompt("Beta"), 308, "Alertwell");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha"));
   EXPECT_EQ(store.records[1].name, "");
   EXPECT_EQ(store.records[1].message, "Second");
@@ -308,12 +308,12 @@ TEST_F(TemplateCommandsTest, DeleteFailuresEmptyTheTextsAndMakeTheDesignNew) {
     EXPECT_EQ(host.events.back(), "focus") << what;
   };
 
-  // A different name typed: T4 names it, Yes deletes nothing.
+  // A different name typed: the delete prompt names it, Yes deletes nothing.
   ASSERT_TRUE(list.Choose("Alpha"));
   list.Type(" Other ");
   messages.Script({IdYes});
   commands.DeleteSelected();
-  ExpectBox(T4("Other"), 308, "Alertwell");
+  ExpectBox(ExpectedDeletePrompt("Other"), 308, "Alertwell");
   expectFailureBranch("typed name");
   EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(design.ButtonSetIndex(), 1);  // the other controls stay
@@ -362,13 +362,13 @@ struct T5Case {
 class NewWithChanges : public TemplateCommandsTest,
                        public ::testing::WithParamInterface<T5Case> {};
 
-TEST_P(NewWithChanges, FollowsTheAnswerToT5) {
+TEST_P(NewWithChanges, FollowsTheAnswerToSaveChanges) {
   const T5Case& c = GetParam();
   ASSERT_TRUE(list.Choose("Beta"));
   design.message = "edited";
   messages.Script({c.answer});
   commands.NewDesign();
-  ExpectBox(T5("Beta"), 35, "Alertwell");
+  ExpectBox(ExpectedSaveChangesPrompt("Beta"), 35, "Alertwell");
   EXPECT_EQ(store.isNewDesign, c.reset);
   EXPECT_EQ(design.message, c.reset ? "" : "edited");
   EXPECT_EQ(list.EditText(), c.reset ? "Untitled" : "Beta");
@@ -388,8 +388,8 @@ TEST_F(TemplateCommandsTest, AskSaveChangesFailsWhenTheSaveFails) {
   messages.Script({IdYes});
   EXPECT_FALSE(commands.AskSaveChanges());
   ASSERT_EQ(messages.boxes.size(), 2u);
-  EXPECT_EQ(messages.boxes[0].text, T5("Beta"));
-  EXPECT_EQ(messages.boxes[1].text, T3("Beta"));
+  EXPECT_EQ(messages.boxes[0].text, ExpectedSaveChangesPrompt("Beta"));
+  EXPECT_EQ(messages.boxes[1].text, ExpectedNameTaken("Beta"));
 
   // New then stops with the design as it was.
   messages.boxes.clear();
@@ -430,7 +430,7 @@ TEST_F(TemplateCommandsTest, StoredChangesAreWrittenAtOnce) {
   expectWrites({{"Alpha=First", "Beta=Second", "Gamma=G"}}, "save of a new design");
 
   design.message = "G2";
-  messages.Script({IdYes});  // T2 about itself
+  messages.Script({IdYes});  // the overwrite prompt about itself
   commands.SaveTemplateAs();
   expectWrites({{"Alpha=First", "Beta=Second", "Gamma=G2"}}, "save as over itself");
 

@@ -53,7 +53,7 @@ TEST(NoDisplay, DirectPasteReportsAndLeavesTheCodeOnTheClipboard) {
                               });
     commands.CopyCode();
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, kMsgCopyNoIde);
+    EXPECT_EQ(messages.boxes[0].text, kIdeNotActiveOnCopy);
     EXPECT_TRUE(messages.boxes[0].beepedBefore);
     EXPECT_EQ(clipboard.text, "x = msgbox(\"Hi\")\r\n");
     EXPECT_EQ(settings.WindowZ, 1);

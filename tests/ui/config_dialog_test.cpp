@@ -129,7 +129,7 @@ class ConfigDialogTest : public QObject {
   void loadFollowsUnusualSettings() {
     ctx_.settings.UseVar = 5;  // any non-zero value is on
     ctx_.settings.UseConst = 0;
-    ctx_.settings.Platform = 3;
+    ctx_.settings.Platform = ConstantSet::DcNames;
     ctx_.settings.RespIfBlock = 0;
     ctx_.settings.RespConst = 1;
     ctx_.settings.SoundOnCopy = 0;
@@ -150,7 +150,7 @@ class ConfigDialogTest : public QObject {
 
     pressOk();
     // Disabled controls are stored all the same.
-    QCOMPARE(ctx_.settings.Platform, 1);
+    QVERIFY(ctx_.settings.Platform == ConstantSet::VisualBasic3);
     QCOMPARE(ctx_.settings.RespConst, 0);
     QCOMPARE(ctx_.settings.UseVar, 1);
     QCOMPARE(ctx_.settings.UseConst, 0);

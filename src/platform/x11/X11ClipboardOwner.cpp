@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
+
+#include "model/Text.h"
 
 namespace alertwell {
 
@@ -18,20 +21,12 @@ namespace {
 std::string Latin1(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    int length = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    unsigned code = length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < length && i + k < utf8.size(); ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    out += (length == 2 && code < 0x100) ? static_cast<char>(code) : '?';
-    i += static_cast<std::size_t>(length);
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    char32_t code = 0;
+    const std::size_t length = Utf8SequenceLength(rest, &code);
+    out += length != 0 && code < 0x100 ? static_cast<char>(code) : '?';
+    rest.remove_prefix(length == 0 ? 1 : length);
   }
   return out;
 }
