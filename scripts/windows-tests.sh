@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the core tests for 64-bit Windows with the mingw-w64 cross compiler
 # (GoogleTest from Debian's sources) and runs them under Wine, in a throw-away
-# prefix and home. Prints one line per test program and the totals.
+# prefix and home; prints one line per test program and the totals. Then the
+# Win32 adapters against Wine's notepad (tests/win32/run-editor-test.sh).
 #   windows-tests.sh [build-dir]   (default: build/mingw-x86_64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,4 +60,12 @@ while read -r program; do
 done <"$scratch/programs"
 
 echo "Windows tests under Wine: $ran run, $skipped skipped, $failed failed, in $(($(date +%s) - start)) s"
-[ "$broken" = 0 ]
+
+editor_start=$(date +%s)
+editor=passed
+bash tests/win32/run-editor-test.sh "$build" >"$scratch/editor.log" 2>&1 || editor=failed
+editor_count=$(count PASSED "$scratch/editor.log")
+echo "Win32 adapters against notepad under Wine: $editor (${editor_count:-0} tests passed)," \
+  "in $(($(date +%s) - editor_start)) s"
+[ "$editor" = passed ] || grep -v '^\[       OK \]\|^\[ RUN      \]' "$scratch/editor.log" | tail -n 60
+[ "$broken" = 0 ] && [ "$editor" = passed ]

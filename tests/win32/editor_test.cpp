@@ -1,0 +1,163 @@
+// The Win32 window locator, keystroke sender and clipboard against a Win32
+// editor standing in for the IDE: Wine's notepad with a file whose name holds
+// the IDE's title text. The editor is set up and read through its edit
+// control, never by typing. Run by run-editor-test.sh, with the editor open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "codegen/CodeGenerator.h"
+#include "delivery/DeliveryCommands.h"
+#include "delivery/IdeExchange.h"
+#include "delivery/IdeLocator.h"
+#include "delivery/KeyTyper.h"
+#include "fakes/FakeDelivery.h"
+#include "fakes/FakeMessageService.h"
+#include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32DesktopWatch.h"
+#include "platform/win32/Win32Keyboard.h"
+#include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32WindowSystem.h"
+
+namespace alertwell {
+namespace {
+
+WindowHandle ToHandle(HWND hwnd) { return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(hwnd)); }
+
+// Keeps our own window answering while the adapters wait.
+void Pump(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  do {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+HWND FindEditor() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND window, LPARAM out) -> BOOL {
+        wchar_t title[256] = {};
+        GetWindowTextW(window, title, 256);
+        if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr ||
+            std::wstring(title).find(L"Microsoft Visual Basic") == std::wstring::npos) {
+          return TRUE;
+        }
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+class Win32Editor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editor_ = FindEditor();
+    ASSERT_NE(editor_, nullptr) << "no editor titled \"Microsoft Visual Basic\" is open";
+    edit_ = FindWindowExW(editor_, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit_, nullptr) << "the editor has no edit control";
+    // Our own main window: the locator walks from the top of its band, and
+    // the editor must be taken away from it.
+    self_ = CreateWindowExW(0, L"STATIC", L"Alertwell test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            40, 40, 300, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(self_, nullptr);
+    SetForegroundWindow(self_);
+    Pump(100);
+  }
+  void TearDown() override {
+    if (self_ != nullptr) DestroyWindow(self_);
+  }
+
+  // Sets the editor's text, the caret at its end.
+  void SetText(const std::string& text) {
+    SendMessageW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(text).c_str()));
+    const auto end = SendMessageW(edit_, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(end), end);
+  }
+  std::string Text() {
+    const auto length = SendMessageW(edit_, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(edit_, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(static_cast<std::size_t>(copied));
+    return WideToUtf8(buffer);
+  }
+  // Finds the editor as a command does and brings it to the front.
+  WindowHandle Activate() {
+    WindowHandle ide = 0;
+    EXPECT_EQ(FocusIde(windows_, ToHandle(self_), &ide), IdeFocus::Activated);
+    return ide;
+  }
+
+  HWND editor_ = nullptr;
+  HWND edit_ = nullptr;
+  HWND self_ = nullptr;
+  Win32WindowSystem windows_{Pump};
+  Win32Keyboard keyboard_;
+  Win32DesktopWatch watch_{Pump};
+  KeyTyper keys_{keyboard_, windows_, watch_};
+  Win32Clipboard clipboard_;
+};
+
+TEST_F(Win32Editor, TheLocatorFindsTheEditorAndActivatesIt) {
+  ASSERT_EQ(GetForegroundWindow(), self_);
+  const WindowHandle ide = Activate();
+  EXPECT_EQ(ide, ToHandle(editor_));
+  EXPECT_EQ(GetForegroundWindow(), editor_);
+
+  ShowWindow(editor_, SW_MINIMIZE);
+  Pump(200);
+  EXPECT_EQ(FocusIde(windows_, ToHandle(self_)), IdeFocus::Minimized);
+  ShowWindow(editor_, SW_RESTORE);
+  Pump(200);
+}
+
+TEST_F(Win32Editor, TypedKeysArriveInTheEditor) {
+  SetText("");
+  const WindowHandle ide = Activate();
+  ASSERT_NE(ide, 0u);
+  keys_.SendKeys(ide, "Dim a As Integer{ENTER}+(dim) bc{BACKSPACE}!");
+  EXPECT_EQ(Text(), "Dim a As Integer\r\nDIM b!");
+}
+
+TEST_F(Win32Editor, CopyAndPasteGoThroughTheEditMenu) {
+  SetText("Sub Main\r\n\t\tx = 1");
+  const WindowHandle ide = Activate();
+  ASSERT_NE(ide, 0u);
+  IdeExchange exchange(keys_, clipboard_, watch_, windows_);
+  EXPECT_EQ(exchange.Copy(ide, kKeysCopyLineStart), "\t\tx = 1");
+  EXPECT_EQ(exchange.Paste(ide, "\t\ty = 2 ' \xC3\xA9t\xC3\xA9"), IdeExchange::PasteResult::Confirmed);
+  EXPECT_EQ(Text(), "Sub Main\r\n\t\ty = 2 ' \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(clipboard_.Text(), "\t\ty = 2 ' \xC3\xA9t\xC3\xA9");  // the code stays there
+}
+
+TEST_F(Win32Editor, DirectPasteReplacesTheLineStartWithTheIndentedCode) {
+  SetText("Sub Main\r\n\t");
+  GeneratorSettings settings;
+  settings.DirectPaste = 1;
+  settings.SoundOnCopy = 0;
+  settings.TabsWidth = 1;
+  const MessageBoxDesign design{"Leave", "Really quit?", MessageIcon::Question, 4, 1, false};
+  testing::FakeSoundPlayer sound;
+  testing::FakeMessageService messages;
+  testing::FakeDeliveryHost host;
+  host.mainWindow = ToHandle(self_);
+  DeliveryCommands commands(settings, windows_, keys_, clipboard_, watch_, sound, messages, host,
+                            "C:\\", [&] { return design; });
+  commands.CopyCode();
+  EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;
+  EXPECT_EQ(settings.BaseTabs, 3);  // one tab, measured as (1 + 2) / 1
+  ASSERT_FALSE(commands.generatedCode.empty());
+  EXPECT_EQ(Text(), "Sub Main\r\n" + commands.generatedCode);
+}
+
+}  // namespace
+}  // namespace alertwell
