@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "fakes/FakeDelivery.h"
 #include "fakes/FakeMessageService.h"
 #include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32ClipboardOwner.h"
 #include "platform/win32/Win32DesktopWatch.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Text.h"
@@ -58,9 +60,15 @@ HWND FindEditor() {
   return found;
 }
 
-class Win32Editor : public ::testing::Test {
+// Each case runs twice: with our clipboard owner telling who fetched and who
+// took the clipboard, and without it, where the commands watch the text.
+class Win32Editor : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    if (GetParam()) owner_ = std::make_unique<Win32ClipboardOwner>();
+    watch_ = std::make_unique<Win32DesktopWatch>(Pump, owner_.get());
+    keys_ = std::make_unique<KeyTyper>(keyboard_, windows_, *watch_);
+    clipboard_ = std::make_unique<Win32Clipboard>(owner_.get());
     editor_ = FindEditor();
     ASSERT_NE(editor_, nullptr) << "no editor titled \"Microsoft Visual Basic\" is open";
     edit_ = FindWindowExW(editor_, nullptr, L"Edit", nullptr);
@@ -102,12 +110,18 @@ class Win32Editor : public ::testing::Test {
   HWND self_ = nullptr;
   Win32WindowSystem windows_{Pump};
   Win32Keyboard keyboard_;
-  Win32DesktopWatch watch_{Pump};
-  KeyTyper keys_{keyboard_, windows_, watch_};
-  Win32Clipboard clipboard_;
+  std::unique_ptr<Win32ClipboardOwner> owner_;
+  std::unique_ptr<Win32DesktopWatch> watch_;
+  std::unique_ptr<KeyTyper> keys_;
+  std::unique_ptr<Win32Clipboard> clipboard_;
 };
 
-TEST_F(Win32Editor, TheLocatorFindsTheEditorAndActivatesIt) {
+INSTANTIATE_TEST_SUITE_P(, Win32Editor, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& withOwner) {
+                           return withOwner.param ? "WithClipboardOwner" : "WatchingTheText";
+                         });
+
+TEST_P(Win32Editor, TheLocatorFindsTheEditorAndActivatesIt) {
   ASSERT_EQ(GetForegroundWindow(), self_);
   const WindowHandle ide = Activate();
   EXPECT_EQ(ide, ToHandle(editor_));
@@ -120,26 +134,40 @@ TEST_F(Win32Editor, TheLocatorFindsTheEditorAndActivatesIt) {
   Pump(200);
 }
 
-TEST_F(Win32Editor, TypedKeysArriveInTheEditor) {
+TEST_P(Win32Editor, TypedKeysArriveInTheEditor) {
   SetText("");
   const WindowHandle ide = Activate();
   ASSERT_NE(ide, 0u);
-  keys_.SendKeys(ide, "Dim a As Integer{ENTER}+(dim) bc{BACKSPACE}!");
+  keys_->SendKeys(ide, "Dim a As Integer{ENTER}+(dim) bc{BACKSPACE}!");
   EXPECT_EQ(Text(), "Dim a As Integer\r\nDIM b!");
 }
 
-TEST_F(Win32Editor, CopyAndPasteGoThroughTheEditMenu) {
+TEST_P(Win32Editor, CopyAndPasteGoThroughTheEditMenu) {
   SetText("Sub Main\r\n\t\tx = 1");
   const WindowHandle ide = Activate();
   ASSERT_NE(ide, 0u);
-  IdeExchange exchange(keys_, clipboard_, watch_, windows_);
+  IdeExchange exchange(*keys_, *clipboard_, *watch_, windows_);
+  WatchScope watching(*watch_);
+  const DesktopSignals before = watch_->Signals();
   EXPECT_EQ(exchange.Copy(ide, kKeysCopyLineStart), "\t\tx = 1");
+  const DesktopSignals copied = watch_->Signals();
   EXPECT_EQ(exchange.Paste(ide, "\t\ty = 2 ' \xC3\xA9t\xC3\xA9"), IdeExchange::PasteResult::Confirmed);
+  const DesktopSignals pasted = watch_->Signals();
   EXPECT_EQ(Text(), "Sub Main\r\n\t\ty = 2 ' \xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(clipboard_.Text(), "\t\ty = 2 ' \xC3\xA9t\xC3\xA9");  // the code stays there
+  EXPECT_EQ(clipboard_->Text(), "\t\ty = 2 ' \xC3\xA9t\xC3\xA9");  // the code stays there
+  if (owner_) {
+    EXPECT_TRUE(before.clipboardWatched);
+    EXPECT_GT(copied.clipboardTaken, before.clipboardTaken);  // the editor's copy
+    EXPECT_GT(pasted.textAsked, copied.textAsked);            // the editor's paste
+    EXPECT_TRUE(pasted.clipboardOurs);
+    // Our text outlives us.
+    owner_->KeepAfterExit();
+    owner_.reset();
+    EXPECT_EQ(Win32Clipboard().Text(), "\t\ty = 2 ' \xC3\xA9t\xC3\xA9");
+  }
 }
 
-TEST_F(Win32Editor, DirectPasteReplacesTheLineStartWithTheIndentedCode) {
+TEST_P(Win32Editor, DirectPasteReplacesTheLineStartWithTheIndentedCode) {
   SetText("Sub Main\r\n\t");
   GeneratorSettings settings;
   settings.DirectPaste = 1;
@@ -150,7 +178,7 @@ TEST_F(Win32Editor, DirectPasteReplacesTheLineStartWithTheIndentedCode) {
   testing::FakeMessageService messages;
   testing::FakeDeliveryHost host;
   host.mainWindow = ToHandle(self_);
-  DeliveryCommands commands(settings, windows_, keys_, clipboard_, watch_, sound, messages, host,
+  DeliveryCommands commands(settings, windows_, *keys_, *clipboard_, *watch_, sound, messages, host,
                             "C:\\", [&] { return design; });
   commands.CopyCode();
   EXPECT_TRUE(messages.boxes.empty()) << messages.boxes.front().text;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/Win32ClipboardOwner.h"
 #include "platform/win32/Win32Text.h"
 
 namespace alertwell {
@@ -29,6 +30,10 @@ bool OpenTheClipboard() {
 }  // namespace
 
 void Win32Clipboard::SetText(const std::string& text) {
+  if (owner_ != nullptr) {
+    if (!owner_->Own(text)) throw DeliveryError(kErrCantOpenClipboard, kCantOpenClipboard);
+    return;
+  }
   if (!OpenTheClipboard()) throw DeliveryError(kErrCantOpenClipboard, kCantOpenClipboard);
   EmptyClipboard();
   if (!text.empty()) {
@@ -50,6 +55,8 @@ void Win32Clipboard::SetText(const std::string& text) {
 }
 
 std::string Win32Clipboard::Text() {
+  // Asking ourselves would count as a fetch.
+  if (std::string ours; owner_ != nullptr && owner_->OwnedText(&ours)) return ours;
   if (!OpenTheClipboard()) return {};
   std::string text;
   if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
