@@ -461,10 +461,10 @@ TEST_F(IniFileTest, AnUnreadableFileThrowsInsteadOfReadingAsEmpty) {
   fs::create_directory(path_);
   EXPECT_THROW(IniFile{path_}, SettingsError);
 
-  const std::string locked = dir_ + "/locked.ini";
 #ifdef _WIN32
   GTEST_SKIP() << "a file its owner cannot read is a POSIX permission";
 #else
+  const std::string locked = dir_ + "/locked.ini";
   Put(locked, "[S]\nk=1\n");
   ::chmod(locked.c_str(), 0);
   // Root reads any file; drop to an ordinary user to see the refusal.
