@@ -14,3 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The program runs without the compiler's runtime DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# GCC 12 warns falsely about "literal" + std::string at -O2 (its bug 105651).
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

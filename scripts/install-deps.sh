@@ -13,7 +13,7 @@ packages=(
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
   weston sway xwayland
   fonts-dejavu-core time wmctrl desktop-file-utils dbus-daemon acl
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64
   dbus-x11 parcellite
   clang libclang-rt-dev
   libreoffice-core libreoffice-calc

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the core and window tests, the same again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows cross-build, the end-to-end
+# UndefinedBehaviorSanitizer, the Windows cross-build and the core tests
+# run under Wine, the end-to-end
 # paste into a real editor under Xvfb (mousepad, and Wine's notepad unless
 # ALERTWELL_WINE_E2E=0) and under sway's XWayland, the Debian package
 # installed and started, and a bounded run of every fuzzer.
@@ -33,6 +34,11 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 if [ -x scripts/cross-check-windows.sh ]; then
   echo "== Windows cross-build"
   bash scripts/cross-check-windows.sh
+fi
+
+if [ -x scripts/windows-tests.sh ]; then
+  echo "== core tests for Windows, under Wine"
+  bash scripts/windows-tests.sh
 fi
 
 if [ -x tests/e2e/run-e2e.sh ]; then

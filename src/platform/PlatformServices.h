@@ -8,8 +8,9 @@
 namespace alertwell {
 
 // The program's own hold on the system clipboard, where the platform offers
-// one (X11): it serves our text on a thread of its own and tells who asks
-// for it. Null elsewhere, where Qt's clipboard does it all.
+// one (X11: served on a thread of its own; Win32: rendered when asked for):
+// it tells who asks for our text. Null elsewhere, where Qt's clipboard does
+// it all.
 class ClipboardHold {
  public:
   virtual ~ClipboardHold() = default;

@@ -3,6 +3,7 @@
 
 #include "delivery/KeyTyper.h"
 #include "platform/PlatformServices.h"
+#include "platform/win32/Win32ClipboardOwner.h"
 #include "platform/win32/Win32DesktopWatch.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32SoundPlayer.h"
@@ -18,7 +19,9 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
   Win32WindowSystem* windowSystem = windows.get();
   services.windows = std::move(windows);
   services.keyboard = std::make_unique<Win32Keyboard>();
-  services.watch = std::make_unique<Win32DesktopWatch>(std::move(pump));
+  auto clipboard = std::make_unique<Win32ClipboardOwner>();
+  services.watch = std::make_unique<Win32DesktopWatch>(std::move(pump), clipboard.get());
+  services.clipboard = std::move(clipboard);
   services.keys =
       std::make_unique<KeyTyper>(*services.keyboard, *services.windows, *services.watch);
   services.sound = std::make_unique<Win32SoundPlayer>();
@@ -28,7 +31,7 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
   return services;
 }
 
-// Windows keeps the clipboard's text after its owner ends.
+// Our text is rendered for good at exit and Windows keeps it: no keeper process.
 int RunClipboardKeeper() { return 0; }
 
 }  // namespace alertwell

@@ -1,6 +1,12 @@
 // A save that dies half-way, or runs out of space, must leave the previous
 // file whole: the settings file is replaced as a whole or not at all.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+TEST(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+  GTEST_SKIP() << "kills forked saving processes; Windows has no fork";
+}
+#else
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -233,3 +239,4 @@ TEST_F(CrashDuringSave, AFullFileSystemFailsAndKeepsTheOldFile) {
   EXPECT_EQ(Slurp(file), before);
   umount(mountPoint.c_str());
 }
+#endif

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 
 #include "codegen/CodeGenerator.h"
@@ -26,6 +27,13 @@ using testing::FakeSoundPlayer;
 using testing::FakeWindowSystem;
 
 constexpr WindowHandle kIde = 2;
+// Names in the program's folder are joined with the system's separator.
+#ifdef _WIN32
+const std::string kSep = "\\";
+#else
+const std::string kSep = "/";
+#endif
+const std::string kShippedSound = "/opt/aw" + kSep + "copy.wav";
 
 const std::string kExpectedNotActiveOnCopy =
     "Can't activate Visual Basic due to one of the following reasons:\r\n\r\n"
@@ -106,7 +114,7 @@ struct Rig {
   static std::string Code(int baseTabs) { return "MsgBox Hello tabs=" + std::to_string(baseTabs); }
 
   bool Sent(const std::string& k) const { return SentCount(k) > 0; }
-  long SentCount(const std::string& k) const {
+  std::ptrdiff_t SentCount(const std::string& k) const {
     return std::count_if(keys.sent.begin(), keys.sent.end(), [&](auto& s) { return s.keys == k; });
   }
   void ExpectOnlyBox(const std::string& text, int style = MsgStyle::Exclamation) {
@@ -176,7 +184,7 @@ TEST_F(Delivery, DirectPasteCopiesTheLineStartThenPastesTheCodeOverIt) {
   const EventLog expected = {
       "host:hourglass", "activate:2", "host:process", "clip:set:", "keys:+({HOME})%ec",
       // our code goes on the clipboard only after the IDE's copy has landed
-      "clip:foreign:        ", "clip:set:" + Rig::Code(2), "keys:%ep", "sound:/opt/aw/copy.wav",
+      "clip:foreign:        ", "clip:set:" + Rig::Code(2), "keys:%ep", "sound:" + kShippedSound,
       "host:pointer"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(ide.pasted, Rig::Code(2));
@@ -613,14 +621,16 @@ TEST(CopyCode, TheCounterCelebratesAtOneAndFiveHundred) {
 TEST_F(Delivery, CopySoundFileAndItsFailures) {
   struct Case {
     const char* wav;
-    const char* path;
+    std::string path;
   };
   const Case cases[] = {
-      {"copy.wav", "/opt/aw/copy.wav"},
-      {"sounds/ding.wav", "/opt/aw/sounds/ding.wav"},
+      {"copy.wav", kShippedSound},
+      {"sounds/ding.wav", "/opt/aw" + kSep + "sounds/ding.wav"},
       {"C:\\Media\\ding.wav", "C:\\Media\\ding.wav"},
       {"d:ding.wav", "d:ding.wav"},
+#ifndef _WIN32  // there only a drive letter makes a name absolute
       {"/usr/share/sounds/ding.wav", "/usr/share/sounds/ding.wav"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wav);
@@ -635,10 +645,10 @@ TEST_F(Delivery, CopySoundFileAndItsFailures) {
     std::ofstream(root / "share" / "copy.wav") << "RIFF";
     const std::string settingsDir = (root / "settings").string();
     const std::string shareDir = (root / "share").string();
-    EXPECT_EQ(CopySoundPath(settingsDir, "copy.wav", shareDir), shareDir + "/copy.wav");
+    EXPECT_EQ(CopySoundPath(settingsDir, "copy.wav", shareDir), shareDir + kSep + "copy.wav");
     std::ofstream(root / "settings" / "copy.wav") << "RIFF";
-    EXPECT_EQ(CopySoundPath(settingsDir, "copy.wav", shareDir), settingsDir + "/copy.wav");
-    EXPECT_EQ(CopySoundPath(settingsDir, "other.wav", shareDir), settingsDir + "/other.wav");
+    EXPECT_EQ(CopySoundPath(settingsDir, "copy.wav", shareDir), settingsDir + kSep + "copy.wav");
+    EXPECT_EQ(CopySoundPath(settingsDir, "other.wav", shareDir), settingsDir + kSep + "other.wav");
     fs::remove_all(root);
   }
   settings.DirectPaste = 0;
@@ -705,7 +715,7 @@ TEST(LineCommands, ReplaceTheSelection) {
                                "host:hourglass",    "host:process",
                                "clip:set:",         "keys:%ec",
                                "clip:foreign:" + t.ide.selection,
-                               "sound:/opt/aw/copy.wav", "clip:set:" + replaced,
+                               "sound:" + kShippedSound, "clip:set:" + replaced,
                                "keys:%ep",          "host:pointer"};
     EXPECT_EQ(t.log, expected);
     EXPECT_EQ(t.ide.pasted, replaced);

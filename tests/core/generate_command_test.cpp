@@ -6,9 +6,12 @@
 #include <sstream>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "app/GenerateCommand.h"
+#include "fakes/TestEnvironment.h"
 
 namespace alertwell {
 namespace {
@@ -18,11 +21,10 @@ namespace fs = std::filesystem;
 class GenerateCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/alertwell-generate-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = testing::MakeTempDir("alertwell-generate");
+    ASSERT_NE(dir_, "");
     // Keep the machine's own Wine prefix (and its vb.ini) out of the test.
-    setenv("WINEPREFIX", (dir_ / "wine").c_str(), 1);
+    testing::SetEnv("WINEPREFIX", (dir_ / "wine").string());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -142,17 +144,21 @@ TEST_F(GenerateCommandTest, FilesThatAreNoSettingsFileAreRefusedNotWaitedFor) {
     const char* kind;
     const char* why;
   } cases[] = {
+#ifndef _WIN32  // named pipes and links to devices are POSIX
       {"fifo", "It is a named pipe, not a regular file."},
       {"zero", "It is a device, not a regular file."},
+#endif
       {"huge", "It is larger than 64 MB."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     fs::remove(ini);
+#ifndef _WIN32
     if (std::string(c.kind) == "fifo") {
       ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
     }
     if (std::string(c.kind) == "zero") fs::create_symlink("/dev/zero", ini);
+#endif
     if (std::string(c.kind) == "huge") {
       WriteIni(kIni);
       fs::resize_file(ini, std::uintmax_t{65} << 20);  // sparse

@@ -2,13 +2,13 @@
 // reclaimed and its memory reused, which must never disturb the lines kept.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "fakes/TestEnvironment.h"
 #include "model/IniFile.h"
 #include "model/TextEncoding.h"
 
@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 class IniFileRewriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ini_rewrite.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testing::MakeTempDir("ini_rewrite");
+    ASSERT_NE(dir_, "");
     path_ = dir_ + "/Alertwell.ini";
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -143,7 +142,12 @@ TEST_F(IniFileRewriteTest, AReplacedSectionIsWrittenAsKeyByKeyWritesWould) {
 TEST_F(IniFileRewriteTest, ASaveKeepsTheFileItReplacesAsTheBackup) {
   const std::string backup = dir_ + "/Alertwell.bak";
   const std::string elsewhere = dir_ + "/elsewhere.bak";
-  for (const bool backupIsLink : {false, true}) {
+#ifdef _WIN32
+  const bool linkCases[] = {false};  // symbolic links and POSIX modes are not there
+#else
+  const bool linkCases[] = {false, true};
+#endif
+  for (const bool backupIsLink : linkCases) {
     SCOPED_TRACE(backupIsLink ? "backup name is a link" : "plain backup");
     fs::remove(backup);
     fs::remove(elsewhere);
@@ -160,7 +164,9 @@ TEST_F(IniFileRewriteTest, ASaveKeepsTheFileItReplacesAsTheBackup) {
     std::ostringstream kept;
     kept << in.rdbuf();
     EXPECT_EQ(kept.str(), "[Settings 32]\r\nUseVar=1\r\n");
+#ifndef _WIN32
     EXPECT_EQ(fs::status(backup).permissions(), fs::perms(0640));
+#endif
     EXPECT_EQ(fs::is_symlink(backup), backupIsLink);
   }
   // No file yet: nothing to keep, and the save goes through.

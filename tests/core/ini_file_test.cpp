@@ -1,9 +1,11 @@
 #include "model/IniFile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/TestEnvironment.h"
 #include "model/TextEncoding.h"
 
 namespace alertwell {
@@ -23,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 // Exit codes of the forked checks below: 0 is the expected outcome.
 int OpenAsOrdinaryUser(const std::string& path) {
   if (::geteuid() == 0 && ::setuid(65534) != 0) return 3;
@@ -42,13 +46,13 @@ int WriteBeyondFileSizeLimit(const std::string& path) {
   const bool ok = ReplaceFileAtomically(path, std::string(1 << 20, 'x'), &why);
   return ok ? 1 : why.empty() ? 2 : 0;
 }
+#endif
 
 class IniFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ini_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testing::MakeTempDir("ini_test");
+    ASSERT_NE(dir_, "");
     path_ = dir_ + "/Alertwell.ini";
   }
   void TearDown() override {
@@ -335,6 +339,9 @@ TEST_F(IniFileTest, EachLineIsDecodedOnItsOwnAndSurvivesARewrite) {
 }
 
 TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes and links to devices are POSIX";
+#else
   const std::string fifo = dir_ + "/fifo.ini";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string zeroLink = dir_ + "/zero.ini";
@@ -371,6 +378,7 @@ TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
   // A link whose target does not exist yet reads as a missing file.
   fs::create_symlink(dir_ + "/not-yet.ini", path_);
   EXPECT_EQ(IniFile(path_).ReadString("S", "k", "d"), "d");
+#endif
 }
 
 TEST_F(IniFileTest, NamesThatWouldReadBackDifferentlyAreRefused) {
@@ -453,16 +461,20 @@ TEST_F(IniFileTest, AnUnreadableFileThrowsInsteadOfReadingAsEmpty) {
   fs::create_directory(path_);
   EXPECT_THROW(IniFile{path_}, SettingsError);
 
+#ifdef _WIN32
+  GTEST_SKIP() << "a file its owner cannot read is a POSIX permission";
+#else
   const std::string locked = dir_ + "/locked.ini";
   Put(locked, "[S]\nk=1\n");
   ::chmod(locked.c_str(), 0);
   // Root reads any file; drop to an ordinary user to see the refusal.
   EXPECT_EXIT(std::_Exit(OpenAsOrdinaryUser(locked)), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(IniFileTest, CommitRefusesAReadOnlyFileAndLeavesIt) {
   Put("[S]\r\nk=1\r\n");
-  ::chmod(path_.c_str(), 0444);
+  fs::permissions(path_, fs::perms(0444));
   IniFile ini(path_);
   ASSERT_TRUE(ini.WriteString("S", "k", "2"));
   std::string error = "stale";
@@ -473,6 +485,9 @@ TEST_F(IniFileTest, CommitRefusesAReadOnlyFileAndLeavesIt) {
 }
 
 TEST_F(IniFileTest, CommitReplacesAtomicallyKeepingModeAndLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX modes and symbolic links";
+#else
   Put("[S]\r\nk=1\r\n");
   ::chmod(path_.c_str(), 0640);
   const std::string link = dir_ + "/link.ini";
@@ -486,9 +501,13 @@ TEST_F(IniFileTest, CommitReplacesAtomicallyKeepingModeAndLinks) {
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Alertwell.ini", "link.ini"}));
+#endif
 }
 
 TEST_F(IniFileTest, CommitWritesThroughLinksWhoseTargetDoesNotExistYet) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links";
+#else
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links;  // link, points to
@@ -530,9 +549,13 @@ TEST_F(IniFileTest, CommitWritesThroughLinksWhoseTargetDoesNotExistYet) {
   std::string error;
   EXPECT_FALSE(ReplaceFileAtomically(path_, "x", &error));
   EXPECT_NE(error, "");
+#endif
 }
 
 TEST_F(IniFileTest, TheBackupGetsTheModeOfTheSettingsFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX modes";
+#else
   const std::string backup = dir_ + "/Alertwell.bak";
   for (const bool backupExists : {false, true}) {
     SCOPED_TRACE(backupExists);
@@ -549,10 +572,14 @@ TEST_F(IniFileTest, TheBackupGetsTheModeOfTheSettingsFile) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(Get(backup), "[S]\r\nk=1\r\n");
   }
+#endif
 }
 
 // Needs setfacl and getfacl (Debian's acl) and a file system with access lists.
 TEST_F(IniFileTest, AnAccessListSurvivesASaveAndGoesToTheBackup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX access lists";
+#else
   Put("[S]\r\nk=1\r\n");
   ::chmod(path_.c_str(), 0640);
   const std::string setfacl = "setfacl -m u:nobody:r,g::r,m::r '" + path_ + "' 2>/dev/null";
@@ -584,6 +611,7 @@ TEST_F(IniFileTest, AnAccessListSurvivesASaveAndGoesToTheBackup) {
   ASSERT_TRUE(CopyFileAtomically(path_, backup));
   EXPECT_EQ(listOf(backup), listOf(path_));
   EXPECT_EQ(listOf(backup).find("nobody"), std::string::npos);
+#endif
 }
 
 TEST_F(IniFileTest, FailedWritesReportTheCauseAndLeaveNoTemporaryFile) {
@@ -591,11 +619,15 @@ TEST_F(IniFileTest, FailedWritesReportTheCauseAndLeaveNoTemporaryFile) {
   EXPECT_FALSE(ReplaceFileAtomically(dir_ + "/missing/Alertwell.ini", "x", &error));
   EXPECT_NE(error, "");
 
+#ifdef _WIN32
+  GTEST_SKIP() << "a full disk is played by a POSIX file size limit";
+#else
   Put("[S]\r\nk=1\r\n");
   // A file size limit stands in for a full disk.
   EXPECT_EXIT(std::_Exit(WriteBeyondFileSizeLimit(path_)), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(Get(), "[S]\r\nk=1\r\n");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Alertwell.ini"});
+#endif
 }
 
 TEST_F(IniFileTest, CopyFileAtomically) {
@@ -606,7 +638,7 @@ TEST_F(IniFileTest, CopyFileAtomically) {
   ASSERT_TRUE(CopyFileAtomically(path_, backup));
   EXPECT_EQ(Get(backup), "[S]\r\nk=1\r\n");
   Put("changed");
-  ::chmod(backup.c_str(), 0444);
+  fs::permissions(backup, fs::perms(0444));
   EXPECT_FALSE(CopyFileAtomically(path_, backup));
   EXPECT_EQ(Get(backup), "[S]\r\nk=1\r\n");
 }

@@ -1,19 +1,41 @@
 #include "model/Paths.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "fakes/TestEnvironment.h"
+
 namespace alertwell {
 namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+TEST(PathsTest, AddBackslashAndAbsoluteNames) {
+  EXPECT_EQ(AddBackslash("C:\\aw"), "C:\\aw\\");
+  EXPECT_EQ(AddBackslash("C:\\aw\\"), "C:\\aw\\");
+  EXPECT_EQ(AddBackslash("C:/aw/"), "C:/aw/");
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"copy.wav", "C:\\aw\\copy.wav"},
+      {"sounds\\copy.wav", "C:\\aw\\sounds\\copy.wav"},
+      {"D:\\x.wav", "D:\\x.wav"},
+      {"d:x.wav", "d:x.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileInProgramDirectory("C:\\aw", c.name), c.expected);
+    EXPECT_EQ(FileInProgramDirectory("C:\\aw\\", c.name), c.expected);
+  }
+}
+#else
 TEST(PathsTest, AddBackslashAndAbsoluteNames) {
   EXPECT_EQ(AddBackslash(""), "/");
   EXPECT_EQ(AddBackslash("/"), "/");
@@ -37,58 +59,72 @@ TEST(PathsTest, AddBackslashAndAbsoluteNames) {
   }
   EXPECT_EQ(FileInProgramDirectory("/", "Alertwell.ini"), "/Alertwell.ini");
 }
+#endif
 
 class PathsFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "paths_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX"}) {
+    dir_ = testing::MakeTempDir("paths_test");
+    ASSERT_NE(dir_, "");
+    for (const char* name : kVariables) {
       if (const char* v = std::getenv(name)) saved_[name] = v;
     }
   }
   void TearDown() override {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX"}) {
+    for (const char* name : kVariables) {
       const auto it = saved_.find(name);
       if (it == saved_.end()) {
-        ::unsetenv(name);
+        testing::UnsetEnv(name);
       } else {
-        ::setenv(name, it->second.c_str(), 1);
+        testing::SetEnv(name, it->second);
       }
     }
     std::error_code ec;
     fs::permissions(dir_ + "/exe", fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
   }
+  static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX", "APPDATA"};
   static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
   std::string dir_;
   std::map<std::string, std::string> saved_;
 };
 
+#ifdef _WIN32
 TEST_F(PathsFolderTest, ProgramDirectoryChoice) {
-  ::setenv("HOME", (dir_ + "/home").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
+  testing::SetEnv("APPDATA", dir_ + "\\roaming");
+  const std::string exe = dir_ + "\\exe";
+  fs::create_directory(exe);
+  EXPECT_EQ(ResolveProgramDirectory(dir_ + "\\chosen", exe), dir_ + "\\chosen");
+  EXPECT_EQ(ResolveProgramDirectory(std::nullopt, exe), exe);  // writable: portable use
+  const std::string installed = dir_ + "\\Program Files\\Alertwell";
+  EXPECT_EQ(ResolveProgramDirectory(std::nullopt, installed), dir_ + "\\roaming\\Alertwell");
+  EXPECT_FALSE(fs::exists(dir_ + "\\roaming"));  // choosing creates nothing
+}
+#else
+TEST_F(PathsFolderTest, ProgramDirectoryChoice) {
+  testing::SetEnv("HOME", (dir_ + "/home"));
+  testing::SetEnv("XDG_CONFIG_HOME", (dir_ + "/config"));
   const std::string exe = dir_ + "/exe";
   fs::create_directory(exe);
 
   EXPECT_EQ(ResolveProgramDirectory(dir_ + "/chosen", exe), dir_ + "/chosen");
   EXPECT_EQ(ResolveProgramDirectory(std::nullopt, exe), exe);  // writable: portable use
   Touch(exe + "/Alertwell.ini");
-  ::chmod(exe.c_str(), 0555);
+  fs::permissions(exe, fs::perms(0555));
   EXPECT_EQ(ResolveProgramDirectory(std::nullopt, exe), exe);  // holds the settings
 
   // An install folder we cannot write to (here: one that is not there).
   const std::string installed = dir_ + "/usr/bin";
   EXPECT_EQ(ResolveProgramDirectory(std::nullopt, installed), dir_ + "/config/alertwell");
   EXPECT_EQ(ResolveProgramDirectory(std::nullopt, ""), dir_ + "/config/alertwell");
-  ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+  testing::SetEnv("XDG_CONFIG_HOME", "relative/config");
   EXPECT_EQ(ResolveProgramDirectory(std::nullopt, installed), dir_ + "/home/.config/alertwell");
-  ::unsetenv("XDG_CONFIG_HOME");
+  testing::UnsetEnv("XDG_CONFIG_HOME");
   EXPECT_EQ(ResolveProgramDirectory(std::nullopt, installed), dir_ + "/home/.config/alertwell");
   EXPECT_FALSE(fs::exists(dir_ + "/home"));  // choosing creates nothing
 }
+#endif
 
 TEST_F(PathsFolderTest, EnsureDirectory) {
   EXPECT_TRUE(EnsureDirectory(dir_ + "/a/b/c"));
@@ -101,32 +137,41 @@ TEST_F(PathsFolderTest, EnsureDirectory) {
 
 TEST_F(PathsFolderTest, ShippedFilesPreferTheProgramDirectory) {
   const std::string program = dir_ + "/program", data = dir_ + "/data";
+#ifdef _WIN32
+  const std::string kSep = "\\", kAbsolute = "C:\\abs\\x.wav";
+#else
+  const std::string kSep = "/", kAbsolute = "/abs/x.wav";
+#endif
   fs::create_directory(program);
   fs::create_directory(data);
-  Touch(data + "/header.txt");
-  Touch(data + "/copy.wav");
-  Touch(program + "/copy.wav");
-  EXPECT_EQ(FindShippedFile(program, data, "header.txt"), data + "/header.txt");
-  EXPECT_EQ(FindShippedFile(program, data, "copy.wav"), program + "/copy.wav");
-  EXPECT_EQ(FindShippedFile(program, data, "missing.hlp"), program + "/missing.hlp");
-  EXPECT_EQ(FindShippedFile(program, "", "header.txt"), program + "/header.txt");
-  EXPECT_EQ(FindShippedFile(program, data, "/abs/x.wav"), "/abs/x.wav");
+  Touch(data + kSep + "header.txt");
+  Touch(data + kSep + "copy.wav");
+  Touch(program + kSep + "copy.wav");
+  EXPECT_EQ(FindShippedFile(program, data, "header.txt"), data + kSep + "header.txt");
+  EXPECT_EQ(FindShippedFile(program, data, "copy.wav"), program + kSep + "copy.wav");
+  EXPECT_EQ(FindShippedFile(program, data, "missing.hlp"), program + kSep + "missing.hlp");
+  EXPECT_EQ(FindShippedFile(program, "", "header.txt"), program + kSep + "header.txt");
+  EXPECT_EQ(FindShippedFile(program, data, kAbsolute), kAbsolute);
 }
 
 TEST_F(PathsFolderTest, WindowsDirectoryAndVbIniMatchWithoutCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "finds the Windows folder of a Wine prefix, which Windows asks the system for";
+#else
   const std::string prefix = dir_ + "/prefix";
   fs::create_directories(prefix + "/Drive_C/WINDOWS");
-  ::setenv("WINEPREFIX", (prefix + "/").c_str(), 1);
+  testing::SetEnv("WINEPREFIX", (prefix + "/"));
   const std::string windows = WindowsDirectory();
   EXPECT_EQ(windows, prefix + "/Drive_C/WINDOWS");
   EXPECT_EQ(VbIniPath(windows), windows + "/vb.ini");
   Touch(windows + "/VB.INI");
   EXPECT_EQ(VbIniPath(windows), windows + "/VB.INI");
 
-  ::unsetenv("WINEPREFIX");
-  ::setenv("HOME", (dir_ + "/home").c_str(), 1);
+  testing::UnsetEnv("WINEPREFIX");
+  testing::SetEnv("HOME", (dir_ + "/home"));
   EXPECT_EQ(WindowsDirectory(), dir_ + "/home/.wine/drive_c/windows");
   EXPECT_EQ(VbIniPath(dir_ + "/nowhere"), dir_ + "/nowhere/vb.ini");
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "model/GeneratorSettings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "fakes/TestEnvironment.h"
 #include "model/IniFile.h"
 
 namespace alertwell {
@@ -20,13 +19,18 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "settings_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testing::MakeTempDir("settings_test");
+    ASSERT_NE(dir_, "");
     iniPath_ = dir_ + "/Alertwell.ini";
     vbPath_ = dir_ + "/vb.ini";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    // Windows removes no read-only file.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    fs::remove_all(dir_);
+  }
 
   static void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -204,7 +208,7 @@ TEST_F(SettingsTest, SaveThenLoadGivesTheSameConfigurationAndKeepsTheRest) {
 
 TEST_F(SettingsTest, SaveSettingsFailsWithoutTouchingAFileItCannotUse) {
   Put(iniPath_, "[Settings 32]\r\nUseVar=0\r\n");
-  ::chmod(iniPath_.c_str(), 0444);
+  fs::permissions(iniPath_, fs::perms(0444));
   GeneratorSettings settings;
   settings.UseVar = 1;
   std::string error = "stale";

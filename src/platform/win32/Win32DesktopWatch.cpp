@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/win32/Win32ClipboardOwner.h"
+
 namespace alertwell {
 
 namespace {
@@ -19,7 +21,9 @@ bool ForegroundInMenu() {
 
 }  // namespace
 
-Win32DesktopWatch::Win32DesktopWatch(std::function<void(int)> pump) : pump_(std::move(pump)) {}
+Win32DesktopWatch::Win32DesktopWatch(std::function<void(int)> pump,
+                                     const Win32ClipboardOwner* clipboard)
+    : pump_(std::move(pump)), clipboard_(clipboard) {}
 
 void Win32DesktopWatch::Start() {
   watching_ = true;
@@ -38,6 +42,13 @@ DesktopSignals Win32DesktopWatch::Signals() {
     signals.menuOpen = open;
   }
   signals.menusOpened = opened_;
+  if (clipboard_ != nullptr) {
+    // Nothing on Windows asks for the formats before fetching: targetsAsked stays.
+    signals.clipboardWatched = true;
+    signals.clipboardOurs = clipboard_->Ours();
+    signals.clipboardTaken = clipboard_->TakenByOthers();
+    signals.textAsked = clipboard_->TextFetches();
+  }
   return signals;
 }
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the core tests for 64-bit Windows with the mingw-w64 cross compiler
+# (GoogleTest from Debian's sources) and runs them under Wine, in a throw-away
+# prefix and home; prints one line per test program and the totals. Then the
+# Win32 adapters against Wine's notepad (tests/win32/run-editor-test.sh).
+#   windows-tests.sh [build-dir]   (default: build/mingw-x86_64)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/mingw-x86_64}
+start=$(date +%s)
+
+for tool in x86_64-w64-mingw32-g++-posix wine; do
+  command -v "$tool" >/dev/null ||
+    { echo "$0: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 2; }
+done
+[ -f /usr/src/googletest/CMakeLists.txt ] ||
+  { echo "$0: /usr/src/googletest is missing (apt-get install googletest)" >&2; exit 2; }
+
+cmake -S . -B "$build" \
+  -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/mingw-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DALERTWELL_BUILD_UI=OFF -DALERTWELL_BUILD_TESTS=ON -DALERTWELL_BUILD_BENCHMARKS=OFF \
+  -DALERTWELL_PLATFORM_WITHOUT_UI=ON >/dev/null
+cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)"
+
+scratch=$(mktemp -d /tmp/alertwell-wine-tests.XXXXXX)
+export WINEPREFIX=$scratch/prefix HOME=$scratch/home WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$HOME"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+
+# Each program runs on its own, all at once; a program that hangs is a fault.
+printf '%s\n' "$build"/tests/*_test.exe | sort >"$scratch/programs"
+[ -s "$scratch/programs" ] || { echo "$0: no test programs in $build/tests" >&2; exit 1; }
+xargs -P "$(nproc 2>/dev/null || echo 2)" -I{} sh -c \
+  'log="$1/$(basename "$2" .exe).log"; timeout 300 wine "$2" >"$log" 2>&1; echo $? >>"$log.rc"' \
+  _ "$scratch" {} <"$scratch/programs"
+
+count() {  # the number in GoogleTest's summary line "[  WORD  ] N test(s)"
+  sed -n "s/^\[  *$1  *\] \([0-9][0-9]*\) tests\?[,.].*/\1/p" "$2" | head -n1
+}
+failed=0 ran=0 skipped=0 broken=0
+while read -r program; do
+  name=$(basename "$program" .exe)
+  log=$scratch/$name.log
+  rc=$(cat "$log.rc")
+  p=$(count PASSED "$log"); s=$(count SKIPPED "$log"); f=$(count FAILED "$log")
+  p=${p:-0} s=${s:-0} f=${f:-0}
+  ran=$((ran + p + s + f)) skipped=$((skipped + s)) failed=$((failed + f))
+  printf '  %-28s passed %3d  skipped %2d  failed %2d\n' "$name" "$p" "$s" "$f"
+  if [ "$rc" != 0 ] || [ "$f" != 0 ]; then
+    broken=$((broken + 1))
+    echo "---- $name (exit $rc)"
+    grep -v '^\[       OK \]\|^\[ RUN      \]' "$log" | tail -n 60
+  fi
+done <"$scratch/programs"
+
+echo "Windows tests under Wine: $ran run, $skipped skipped, $failed failed, in $(($(date +%s) - start)) s"
+
+editor_start=$(date +%s)
+editor=passed
+bash tests/win32/run-editor-test.sh "$build" >"$scratch/editor.log" 2>&1 || editor=failed
+editor_count=$(count PASSED "$scratch/editor.log")
+echo "Win32 adapters against notepad under Wine: $editor (${editor_count:-0} tests passed)," \
+  "in $(($(date +%s) - editor_start)) s"
+[ "$editor" = passed ] || grep -v '^\[       OK \]\|^\[ RUN      \]' "$scratch/editor.log" | tail -n 60
+[ "$broken" = 0 ] && [ "$editor" = passed ]
