@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,7 +15,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QValidator>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,6 +27,7 @@
 #include "model/MessageBoxDesign.h"
 #include "model/MessageService.h"
 #include "model/Paths.h"
+#include "model/SessionFile.h"
 #include "model/StoredSettings.h"
 #include "platform/PlatformServices.h"
 #include "ui/AccessibleRoles.h"
@@ -37,10 +36,12 @@
 #include "ui/ConfigDialog.h"
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
+#include "ui/LineBreakFilter.h"
 #include "ui/ExtraFlagsChooser.h"
 #include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
+#include "ui/TemplateListModel.h"
 #include "ui/TemplateListOrder.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
@@ -51,66 +52,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
-
-// Twips to pixels for stored values of any size (Px works on int only).
-int PixelsOf(std::int64_t twips) {
-  const double pixels = std::round(static_cast<double>(twips) / kTwipsPerPixel);
-  const double limit = static_cast<double>(std::numeric_limits<int>::max() / 2);
-  return static_cast<int>(std::clamp(pixels, -limit, limit));
-}
-
-// A single-line box never holds a real line break: pasted breaks become the
-// marker (message) or a blank (caption). An edit that would take the text
-// past the limit is refused whole instead of being cut in the middle of a
-// marker; a text already longer (a stored one) may still shrink.
-class LineBreakFilter : public QValidator {
- public:
-  LineBreakFilter(QString replacement, int maxLength, QLineEdit* box)
-      : QValidator(box), replacement_(std::move(replacement)), maxLength_(maxLength) {
-    // The box's own text already holds the edit while it is validated: the
-    // length before it is the one last shown.
-    connect(box, &QLineEdit::textChanged, this,
-            [this](const QString& text) { shownLength_ = text.size(); });
-  }
-
-  // The program sets a text (a stored one may be longer than the limit);
-  // the box validates it before it tells its change.
-  void TextSet(qsizetype length) { shownLength_ = length; }
-
-  State validate(QString& input, int& pos) const override {
-    if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r'))) {
-      return TooLong(input) ? Invalid : Acceptable;
-    }
-    QString fixed;
-    int fixedPos = pos;
-    for (int i = 0; i < input.size(); ++i) {
-      const QChar c = input[i];
-      if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-        const bool pair = c == QLatin1Char('\r') && i + 1 < input.size() &&
-                          input[i + 1] == QLatin1Char('\n');
-        const int taken = pair ? 2 : 1;
-        if (i < pos) fixedPos += static_cast<int>(replacement_.size()) - std::min(taken, pos - i);
-        fixed += replacement_;
-        if (pair) ++i;
-      } else {
-        fixed += c;
-      }
-    }
-    if (TooLong(fixed)) return Invalid;
-    input = fixed;
-    pos = std::clamp(fixedPos, 0, static_cast<int>(fixed.size()));
-    return Acceptable;
-  }
-
- private:
-  bool TooLong(const QString& text) const {
-    return maxLength_ > 0 && text.size() > maxLength_ && text.size() > shownLength_;
-  }
-
-  qsizetype shownLength_ = 0;
-  QString replacement_;
-  int maxLength_;
-};
 
 // What the delivery commands ask of the window.
 class WindowDeliveryHost : public DeliveryHost {
@@ -126,89 +67,26 @@ class WindowDeliveryHost : public DeliveryHost {
   QWidget& window_;
 };
 
-std::string BackupPathOf(const std::string& iniPath) {
-  if (iniPath.size() < 3) return iniPath + "bak";
-  return iniPath.substr(0, iniPath.size() - 3) + "bak";
-}
-
-}  // namespace
-
-// The template list's entries: a text and a slot each and nothing more, so
-// that thousands of them cost little and can be set in one go.
-class MainWindow::TemplateListModel : public QAbstractListModel {
+// The window's side of the start-up read, as the read's rules call on it.
+class WindowSettingsRead : public SettingsReadHost {
  public:
-  using QAbstractListModel::QAbstractListModel;
-
-  const std::vector<QString>& names() const { return names_; }
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+  WindowSettingsRead(std::function<void()> read, const std::string& iniPath,
+                     std::function<void()> forget)
+      : read_(std::move(read)), iniPath_(iniPath), forget_(std::move(forget)) {}
+  void Read() override { read_(); }
+  std::string IniPath() const override { return iniPath_; }
+  void Restore(const std::string& backupPath, const std::string& iniPath) override {
+    CopyFileAtomically(backupPath, iniPath);
   }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!Valid(index)) return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return names_[row];
-    if (role == Qt::UserRole) return slotIds_[row];
-    return {};
-  }
-
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (!Valid(index)) return false;
-    const auto row = static_cast<std::size_t>(index.row());
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-      names_[row] = value.toString();
-    } else if (role == Qt::UserRole) {
-      slotIds_[row] = value.toInt();
-    } else {
-      return false;
-    }
-    emit dataChanged(index, index, {role});
-    return true;
-  }
-
-  bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
-    if (parent.isValid() || row < 0 || row > rowCount() || count <= 0) return false;
-    beginInsertRows(parent, row, row + count - 1);
-    names_.insert(names_.begin() + row, static_cast<std::size_t>(count), QString());
-    slotIds_.insert(slotIds_.begin() + row, static_cast<std::size_t>(count), -1);
-    endInsertRows();
-    return true;
-  }
-
-  bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
-    beginRemoveRows(parent, row, row + count - 1);
-    names_.erase(names_.begin() + row, names_.begin() + row + count);
-    slotIds_.erase(slotIds_.begin() + row, slotIds_.begin() + row + count);
-    endRemoveRows();
-    return true;
-  }
-
-  // One entry with its text and slot, present when the list hears of it.
-  void Insert(int row, const QString& name, int slot) {
-    beginInsertRows(QModelIndex(), row, row);
-    names_.insert(names_.begin() + row, name);
-    slotIds_.insert(slotIds_.begin() + row, slot);
-    endInsertRows();
-  }
-
-  void Reset(std::vector<QString> names, std::vector<int> slotIds) {
-    beginResetModel();
-    names_ = std::move(names);
-    slotIds_ = std::move(slotIds);
-    endResetModel();
-  }
+  void Forget() override { forget_(); }
 
  private:
-  bool Valid(const QModelIndex& index) const {
-    return index.isValid() && !index.parent().isValid() && index.column() == 0 &&
-           index.row() >= 0 && index.row() < rowCount();
-  }
-
-  std::vector<QString> names_;
-  std::vector<int> slotIds_;
+  std::function<void()> read_;
+  const std::string& iniPath_;
+  std::function<void()> forget_;
 };
+
+}  // namespace
 
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent),
@@ -530,16 +408,12 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   const SingleInstance::Outcome lock = instance_.Acquire(Q(ctx_.programDir));
   if (lock == SingleInstance::Outcome::Running) {
     ctx_.messages->Beep();
-    ctx_.messages->Show("I'm already running...", MsgStyle::OkOnly, kProgramTitle);
+    ctx_.messages->Show(AlreadyRunningText(), MsgStyle::OkOnly, kProgramTitle);
     return false;
   }
   if (lock == SingleInstance::Outcome::CannotWrite) {
     ctx_.messages->Beep();
-    ctx_.messages->Show("Cannot create the lock file " + S(instance_.lockPath()) +
-                            ", which keeps a second copy of the program away from the same "
-                            "settings. Check that its folder can be written and that the disk "
-                            "is not full." +
-                            "\n\n" + "Error description: " + S(instance_.failure()),
+    ctx_.messages->Show(LockFailureText(S(instance_.lockPath()), S(instance_.failure())),
                         MsgStyle::Critical, kProgramTitle);
     return false;
   }
@@ -554,14 +428,12 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   }
 
   WindowPlacement placement;
-  for (;;) {
-    const ReadOutcome outcome = ReadSettingsFile(placement);
-    if (outcome == ReadOutcome::Read) break;
-    if (outcome == ReadOutcome::GiveUp) {
-      RestorePointer();
-      instance_.Release();
-      return false;
-    }
+  WindowSettingsRead read([this, &placement] { ReadSettingsFile(placement); }, ctx_.iniPath,
+                          [this] { store_.Clear(); });
+  if (!ReadSettingsRestoringBackup(read, *ctx_.messages)) {
+    RestorePointer();
+    instance_.Release();
+    return false;
   }
 
   try {
@@ -589,74 +461,51 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   return true;
 }
 
-// One pass from the restart point. On failure it shows the damaged-file
-// message: OK restores the backup and empties the list for the next pass.
-MainWindow::ReadOutcome MainWindow::ReadSettingsFile(WindowPlacement& placement) {
-  std::string description;
-  try {
-    ctx_.iniPath = SettingsFilePath(ctx_.programDir);
-    StoredSettings stored;
-    if (auto startup = std::move(startupRead_); startup && startup->started() &&
-                                                startup->iniPath() == ctx_.iniPath) {
-      StartupRead::Result early = startup->Take();
-      stored = std::move(early.stored);
-      // Start-up may have run before the application settled its locale:
-      // an order made for another one is made again here.
-      if (early.listLocale == collator_.locale()) {
-        presorted_ = Presorted{std::move(early.listNames), std::move(early.listSlots)};
-      }
-    } else {
-      stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
+// One pass from the restart point; throws when the file cannot be read.
+void MainWindow::ReadSettingsFile(WindowPlacement& placement) {
+  ctx_.iniPath = SettingsFilePath(ctx_.programDir);
+  StoredSettings stored;
+  std::optional<TemplateListEntries> presorted;
+  if (auto startup = std::move(startupRead_); startup && startup->started() &&
+                                              startup->iniPath() == ctx_.iniPath) {
+    StartupRead::Result early = startup->Take();
+    stored = std::move(early.stored);
+    // Start-up may have run before the application settled its locale:
+    // an order made for another one is made again here.
+    if (early.listLocale == collator_.locale()) {
+      presorted = TemplateListEntries{std::move(early.listNames), std::move(early.listSlots)};
     }
-    bulkLoading_ = true;
-    try {
-      store_.AdoptTemplates(std::move(stored.templates));
-    } catch (...) {
-      FinishBulkLoad();
-      throw;
-    }
-    FinishBulkLoad();
-    placement = stored.placement;
-    ctx_.settings = stored.settings;
-    return ReadOutcome::Read;
-  } catch (const std::exception& e) {
-    description = e.what();
-  } catch (...) {
-    description = "Unknown error";
+  } else {
+    stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
   }
-  ctx_.messages->Beep();
-  const int answer = ctx_.messages->Show(
-      "Error reading the " + ctx_.iniPath + ". The file may be damaged." + "\n\n" +
-          "Error description: " + description + "\n\n" + "Try to restore from backup file?",
-      MsgStyle::OkCancel + MsgStyle::Critical, kProgramTitle);
-  if (answer != IdOk) return ReadOutcome::GiveUp;
-  CopyFileAtomically(BackupPathOf(ctx_.iniPath), ctx_.iniPath);
-  store_.Clear();
-  return ReadOutcome::Retry;
+  bulkLoad_.Start(std::move(presorted));
+  try {
+    store_.AdoptTemplates(std::move(stored.templates));
+  } catch (...) {
+    FinishBulkLoad();
+    throw;
+  }
+  FinishBulkLoad();
+  placement = stored.placement;
+  ctx_.settings = stored.settings;
 }
 
 void MainWindow::PlaceWindow(const WindowPlacement& placement) {
   // The off-screen rule is measured on the screen that holds the stored
   // point, else on the primary screen.
-  const QPoint stored(PixelsOf(placement.WindowX), PixelsOf(placement.WindowY));
+  const QPoint stored(PixelsOfTwips(placement.WindowX), PixelsOfTwips(placement.WindowY));
   QScreen* screen = QGuiApplication::screenAt(stored);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   std::int64_t x = placement.WindowX;
   std::int64_t y = placement.WindowY;
   if (screen != nullptr) {
     const QRect area = screen->geometry();
-    if (x > std::int64_t{ToTwips(area.x() + area.width())}) x = 1000;
-    if (y > std::int64_t{ToTwips(area.y() + area.height())}) y = 1000;
+    x = OnScreenTwips(x, area.x(), area.width());
+    y = OnScreenTwips(y, area.y(), area.height());
   }
-  move(PixelsOf(x), PixelsOf(y));
+  move(PixelsOfTwips(x), PixelsOfTwips(y));
   placedTwips_ = {x, y};
-  placedPixels_ = QPoint(PixelsOf(x), PixelsOf(y));
-}
-
-std::int64_t MainWindow::StoredTwips(int pixels, int placedPixels, std::int64_t placedTwips) {
-  // A window left where start-up put it keeps its stored value: twips do not
-  // survive the round trip through whole pixels (1000 would become 1005).
-  return pixels == placedPixels ? placedTwips : std::int64_t{ToTwips(pixels)};
+  placedPixels_ = QPoint(PixelsOfTwips(x), PixelsOfTwips(y));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -729,10 +578,8 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
 
 void MainWindow::ShowWriteFailure(const std::string& description) {
   ctx_.messages->Beep();
-  ctx_.messages->Show("Cannot write to file " + ctx_.iniPath +
-                          ". Check if the file is on read-only media and enable writing." +
-                          "\n\n" + "Error description: " + description,
-                      MsgStyle::Critical, kProgramTitle);
+  ctx_.messages->Show(WriteFailureText(ctx_.iniPath, description), MsgStyle::Critical,
+                      kProgramTitle);
 }
 
 void MainWindow::Unload() {
@@ -932,40 +779,15 @@ int MainWindow::SortedPosition(const QString& name) const {
 }
 
 void MainWindow::FinishBulkLoad() {
-  bulkLoading_ = false;
-  std::optional<Presorted> presorted = std::move(presorted_);
-  presorted_.reset();
-  const std::size_t presortedAdded = std::exchange(presortedAdded_, 0);
-  std::vector<std::pair<QString, int>> entries = std::move(pending_);
-  pending_.clear();
-  if (presorted && Count() == 0 && entries.empty() && presortedAdded == presorted->slotIds.size()) {
-    ResetList(std::move(presorted->names), std::move(presorted->slotIds));
-    return;
+  TemplateListEntries entries;
+  const auto then = bulkLoad_.Finish(
+      Count(), [this](int slot) { return Q(store_.records.at(static_cast<std::size_t>(slot)).name); },
+      collator_, entries);
+  if (then == TemplateListBulkLoad::Then::Reset) {
+    ResetList(std::move(entries.names), std::move(entries.slotIds));
+  } else if (then == TemplateListBulkLoad::Then::AddEach) {
+    for (std::size_t i = 0; i < entries.names.size(); ++i) AddEntry(S(entries.names[i]), entries.slotIds[i]);
   }
-  if (presorted) {
-    // Not the entries start-up sorted: add the store's the usual way.
-    for (std::size_t slot = 0; slot < presortedAdded; ++slot) {
-      entries.emplace_back(Q(store_.records.at(slot).name), static_cast<int>(slot));
-    }
-  }
-  if (entries.empty()) return;
-  if (Count() > 0) {
-    for (const auto& [name, slot] : entries) AddEntry(S(name), slot);
-    return;
-  }
-  std::vector<QString> gathered;
-  gathered.reserve(entries.size());
-  for (auto& entry : entries) gathered.push_back(std::move(entry.first));
-  const std::vector<std::size_t> order = TemplateListOrder(collator_, gathered);
-  std::vector<QString> names;
-  std::vector<int> slotIds;
-  names.reserve(order.size());
-  slotIds.reserve(order.size());
-  for (std::size_t i : order) {
-    names.push_back(std::move(gathered[i]));
-    slotIds.push_back(entries[i].second);
-  }
-  ResetList(std::move(names), std::move(slotIds));
 }
 
 void MainWindow::ResetList(std::vector<QString> names, std::vector<int> slotIds) {
@@ -990,12 +812,8 @@ void MainWindow::RestoreListState(const QString& editText) {
 }
 
 void MainWindow::AddEntry(const std::string& name, int slot) {
-  if (bulkLoading_) {
-    if (presorted_) {
-      ++presortedAdded_;  // start-up has them in list order already
-    } else {
-      pending_.emplace_back(Q(name), slot);
-    }
+  if (bulkLoad_.loading()) {
+    bulkLoad_.Add(Q(name), slot);
     return;
   }
   const QString text = Q(name);
