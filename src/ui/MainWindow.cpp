@@ -37,6 +37,7 @@
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
 #include "ui/LineBreakFilter.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/ExtraFlagsChooser.h"
 #include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
@@ -66,6 +67,12 @@ class WindowDeliveryHost : public DeliveryHost {
  private:
   QWidget& window_;
 };
+
+// Names a control and puts it where the layout has it.
+void PlaceControl(QWidget* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  w->setGeometry(MainWindowPlace(name));
+}
 
 // The window's side of the start-up read, as the read's rules call on it.
 class WindowSettingsRead : public SettingsReadHost {
@@ -129,14 +136,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildControls() {
-  auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TwipsRect(left, top, width, height));
-  };
-  auto picture = [this, &place](int group, const char* name, int left, int top, int size,
-                                const QIcon& icon, const QSize& iconSize, const char* what) {
+  auto picture = [this](int group, const char* name, const QIcon& icon, const QSize& iconSize,
+                        const char* what) {
     auto* b = new PictureButton(group, this);
-    place(b, name, left, top, size, size);
+    PlaceControl(b, name);
     b->setIcon(icon);
     b->setIconSize(iconSize);
     b->setDescription(QString::fromUtf8(what));
@@ -144,58 +147,56 @@ void MainWindow::buildControls() {
   };
   // The platform's own message-box icons: the same ones the Test box shows.
   const QSize big(32, 32);
-  butIcon_[0] = picture(1, "butIcon0", 75, 75, 600, style()->standardIcon(QStyle::SP_MessageBoxCritical),
+  butIcon_[0] = picture(1, "butIcon0", style()->standardIcon(QStyle::SP_MessageBoxCritical),
                         big, "Critical icon");
-  butIcon_[1] = picture(1, "butIcon1", 660, 75, 600, style()->standardIcon(QStyle::SP_MessageBoxQuestion),
+  butIcon_[1] = picture(1, "butIcon1", style()->standardIcon(QStyle::SP_MessageBoxQuestion),
                         big, "Question icon");
-  butIcon_[2] = picture(1, "butIcon2", 1245, 75, 600,
-                        style()->standardIcon(QStyle::SP_MessageBoxWarning), big, "Exclamation icon");
-  butIcon_[3] = picture(1, "butIcon3", 1830, 75, 600,
-                        style()->standardIcon(QStyle::SP_MessageBoxInformation), big,
+  butIcon_[2] = picture(1, "butIcon2", style()->standardIcon(QStyle::SP_MessageBoxWarning), big, "Exclamation icon");
+  butIcon_[3] = picture(1, "butIcon3", style()->standardIcon(QStyle::SP_MessageBoxInformation), big,
                         "Information icon");
 
   butTest_ = new QPushButton(QStringLiteral("&Test"), this);
-  place(butTest_, "butTest", 2475, 75, 1065, 465);
+  PlaceControl(butTest_, "butTest");
   butTest_->setDefault(true);
   butCopy_ = new QPushButton(QStringLiteral("&Copy"), this);
-  place(butCopy_, "butCopy", 2475, 585, 1050, 465);
+  PlaceControl(butCopy_, "butCopy");
 
   cmbButtons_ = new QComboBox(this);
-  place(cmbButtons_, "cmbButtons", 75, 735, 2340, 300);
+  PlaceControl(cmbButtons_, "cmbButtons");
   cmbButtons_->setEditable(false);
   cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
   cmbButtons_->view()->setAccessibleName(QStringLiteral("Buttons"));
 
   const QSize small(18, 18);
-  butDefault2_ = picture(2, "butDefault2", 75, 1110, 360, WindowPicture("default2"), small,
+  butDefault2_ = picture(2, "butDefault2", WindowPicture("default2"), small,
                          "Second button is the default");
-  butDefault3_ = picture(2, "butDefault3", 420, 1110, 360, WindowPicture("default3"), small,
+  butDefault3_ = picture(2, "butDefault3", WindowPicture("default3"), small,
                          "Third button is the default");
-  butModal_ = picture(3, "butModal", 825, 1110, 360, WindowPicture("modal"), small, "System modal");
-  butHeader_ = picture(12, "butHeader", 1230, 1110, 360, WindowPicture("header"), small,
+  butModal_ = picture(3, "butModal", WindowPicture("modal"), small, "System modal");
+  butHeader_ = picture(12, "butHeader", WindowPicture("header"), small,
                        "Copy code header");
-  butRemAdd_ = picture(6, "butRemAdd", 1635, 1110, 360, WindowPicture("remadd"), small,
+  butRemAdd_ = picture(6, "butRemAdd", WindowPicture("remadd"), small,
                        "Comment lines in Visual Basic");
-  butRemRem_ = picture(6, "butRemRem", 1980, 1110, 360, WindowPicture("remrem"), small,
+  butRemRem_ = picture(6, "butRemRem", WindowPicture("remrem"), small,
                        "Uncomment lines in Visual Basic");
-  butOnTop_ = picture(4, "butOnTop", 2385, 1110, 360, WindowPicture("ontop"), small,
+  butOnTop_ = picture(4, "butOnTop", WindowPicture("ontop"), small,
                       "Always on top");
   butOnTop_->setTag(QStringLiteral("0"));
-  butTemplate_ = picture(5, "butTemplate", 2775, 1110, 360, WindowPicture("template"), small,
+  butTemplate_ = picture(5, "butTemplate", WindowPicture("template"), small,
                          "Show templates");
   {
     // Pressed as designed: no Click is raised for the designed state.
     const QSignalBlocker block(butTemplate_);
     butTemplate_->setValue(1);
   }
-  butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small,
+  butConfig_ = picture(19, "butConfig", WindowPicture("config"), small,
                        "Configuration");
   for (PictureButton* b : {butHeader_, butRemAdd_, butRemRem_, butConfig_}) {
     b->setActsAsPushButton(true);
   }
 
   cmbTemplate_ = new QComboBox(this);
-  place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);
+  PlaceControl(cmbTemplate_, "cmbTemplate");
   listModel_ = new TemplateListModel(cmbTemplate_);
   cmbTemplate_->setModel(listModel_);
   cmbTemplate_->setEditable(true);
@@ -213,9 +214,9 @@ void MainWindow::buildControls() {
   QObject::disconnect(cmbTemplate_->lineEdit(), &QLineEdit::returnPressed, cmbTemplate_, nullptr);
 
   lblMessage_ = new QLabel(QStringLiteral("Message:"), this);
-  place(lblMessage_, "lblMessage", 75, 1890, 885, 210);
+  PlaceControl(lblMessage_, "lblMessage");
   txtMessage_ = new QLineEdit(this);
-  place(txtMessage_, "txtMessage", 75, 2115, 3435, 285);
+  PlaceControl(txtMessage_, "txtMessage");
   // The limit is the validator's: it holds for typing and pasting, while a
   // longer stored message is shown and kept whole.
   txtMessage_->setMaxLength(32767);
@@ -225,22 +226,22 @@ void MainWindow::buildControls() {
   lblMessage_->setBuddy(txtMessage_);
 
   lblCaption_ = new QLabel(QStringLiteral("Caption:"), this);
-  place(lblCaption_, "lblCaption", 90, 2430, 780, 210);
+  PlaceControl(lblCaption_, "lblCaption");
   txtCaption_ = new QLineEdit(this);
-  place(txtCaption_, "txtCaption", 75, 2655, 3435, 285);
+  PlaceControl(txtCaption_, "txtCaption");
   txtCaption_->setMaxLength(32767);
   txtCaption_->setValidator(new LineBreakFilter(QStringLiteral(" "), 0, txtCaption_));
   txtCaption_->setAccessibleName(QStringLiteral("Caption"));
   lblCaption_->setBuddy(txtCaption_);
 
   butNew_ = new QPushButton(QStringLiteral("&New"), this);
-  place(butNew_, "butNew", 75, 3075, 855, 330);
+  PlaceControl(butNew_, "butNew");
   butDelete_ = new QPushButton(QStringLiteral("&Delete"), this);
-  place(butDelete_, "butDelete", 930, 3075, 870, 330);
+  PlaceControl(butDelete_, "butDelete");
   butSave_ = new QPushButton(QStringLiteral("&Save"), this);
-  place(butSave_, "butSave", 1800, 3075, 864, 336);
+  PlaceControl(butSave_, "butSave");
   butSaveAs_ = new QPushButton(QStringLiteral("Save &As"), this);
-  place(butSaveAs_, "butSaveAs", 2670, 3075, 855, 330);
+  PlaceControl(butSaveAs_, "butSaveAs");
 
   for (QPushButton* b : {butTest_, butCopy_, butNew_, butDelete_, butSave_, butSaveAs_}) {
     b->setAutoDefault(false);
@@ -250,10 +251,9 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildExtraControls() {
   extraFlags_ = new ExtraFlagsChooser(this);
-  extraFlags_->setObjectName(QStringLiteral("butExtraFlags"));
-  extraFlags_->setGeometry(TwipsRect(2745, 1875, 780, 240));
+  PlaceControl(extraFlags_, "butExtraFlags");
   promptWarning_ = new PromptLimitWarning(this);
-  promptWarning_->setGeometry(TwipsRect(975, 1890, 1755, 210));
+  PlaceControl(promptWarning_, "lblPromptLimit");
 
   // The same menu wherever the design is chosen, in either layout.
   for (QWidget* w : std::initializer_list<QWidget*>{butTest_, cmbButtons_}) {

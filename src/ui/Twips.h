@@ -14,7 +14,7 @@ constexpr int Px(int twips) {
                     : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 constexpr int ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-inline QRect TwipsRect(int left, int top, int width, int height) {
+constexpr QRect TwipsRect(int left, int top, int width, int height) {
   return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 

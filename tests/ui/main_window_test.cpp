@@ -13,12 +13,15 @@
 #include "MainWindowHarness.h"
 #include "model/MessageService.h"
 #include "ui/ConfigDialog.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/Twips.h"
 
 using alertwell::IdCancel;
 using alertwell::IdNo;
 using alertwell::IdYes;
 using alertwell::Px;
+using alertwell::ControlPlace;
+using alertwell::kMainWindowLayout;
 using alertwell::TwipsRect;
 using alertwell::testing::FakeSoundPlayer;
 using alertwell::testing::MainWindowHarness;
@@ -49,54 +52,50 @@ class MainWindowTest : public QObject {
  private slots:
   // ---- the controls ----
 
-  void everyControlHasItsKindPlaceAndCaption_data() {
+  void everyControlHasItsKindAndCaption_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("caption");
-    auto row = [](const char* name, const char* kind, int l, int t, int w, int h,
-                  const char* caption = "") {
+    auto row = [](const char* name, const char* kind, const char* caption = "") {
       QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
-                          << QRect(l, t, w, h) << QString::fromLatin1(caption);
+                          << QString::fromLatin1(caption);
     };
     const char* pic = "alertwell::PictureButton";
-    row("butIcon0", pic, 75, 75, 600, 600);
-    row("butIcon1", pic, 660, 75, 600, 600);
-    row("butIcon2", pic, 1245, 75, 600, 600);
-    row("butIcon3", pic, 1830, 75, 600, 600);
-    row("butTest", "QPushButton", 2475, 75, 1065, 465, "&Test");
-    row("butCopy", "QPushButton", 2475, 585, 1050, 465, "&Paste");
-    row("cmbButtons", "QComboBox", 75, 735, 2340, 300);
-    row("butDefault2", pic, 75, 1110, 360, 360);
-    row("butDefault3", pic, 420, 1110, 360, 360);
-    row("butModal", pic, 825, 1110, 360, 360);
-    row("butHeader", pic, 1230, 1110, 360, 360);
-    row("butRemAdd", pic, 1635, 1110, 360, 360);
-    row("butRemRem", pic, 1980, 1110, 360, 360);
-    row("butOnTop", pic, 2385, 1110, 360, 360);
-    row("butTemplate", pic, 2775, 1110, 360, 360);
-    row("butConfig", pic, 3165, 1110, 360, 360);
-    row("cmbTemplate", "QComboBox", 75, 1560, 3450, 315);
-    row("lblMessage", "QLabel", 75, 1890, 885, 210, "Message:");
-    row("txtMessage", "QLineEdit", 75, 2115, 3435, 285);
-    row("lblCaption", "QLabel", 90, 2430, 780, 210, "Caption:");
-    row("txtCaption", "QLineEdit", 75, 2655, 3435, 285);
-    row("butNew", "QPushButton", 75, 3075, 855, 330, "&New");
-    row("butDelete", "QPushButton", 930, 3075, 870, 330, "&Delete");
-    row("butSave", "QPushButton", 1800, 3075, 864, 336, "&Save");
-    row("butSaveAs", "QPushButton", 2670, 3075, 855, 330, "Save &As");
+    row("butIcon0", pic);
+    row("butIcon1", pic);
+    row("butIcon2", pic);
+    row("butIcon3", pic);
+    row("butTest", "QPushButton", "&Test");
+    row("butCopy", "QPushButton", "&Paste");
+    row("cmbButtons", "QComboBox");
+    row("butDefault2", pic);
+    row("butDefault3", pic);
+    row("butModal", pic);
+    row("butHeader", pic);
+    row("butRemAdd", pic);
+    row("butRemRem", pic);
+    row("butOnTop", pic);
+    row("butTemplate", pic);
+    row("butConfig", pic);
+    row("cmbTemplate", "QComboBox");
+    row("lblMessage", "QLabel", "Message:");
+    row("txtMessage", "QLineEdit");
+    row("lblCaption", "QLabel", "Caption:");
+    row("txtCaption", "QLineEdit");
+    row("butNew", "QPushButton", "&New");
+    row("butDelete", "QPushButton", "&Delete");
+    row("butSave", "QPushButton", "&Save");
+    row("butSaveAs", "QPushButton", "Save &As");
   }
-  void everyControlHasItsKindPlaceAndCaption() {
+  void everyControlHasItsKindAndCaption() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
-    QFETCH(QRect, twips);
     QFETCH(QString, caption);
     MainWindowHarness h;
     QVERIFY(h.Start());
     auto* w = h.window->findChild<QWidget*>(name);
     QVERIFY(w != nullptr);
     QVERIFY2(w->inherits(kind.toLatin1().constData()), w->metaObject()->className());
-    QCOMPARE(w->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       if (auto* p = qobject_cast<alertwell::PictureButton*>(w)) {
         QVERIFY(p->text().isEmpty());
@@ -108,6 +107,21 @@ class MainWindowTest : public QObject {
       }
     }
     if (auto* l = qobject_cast<QLabel*>(w)) QCOMPARE(l->text(), caption);
+  }
+
+  // The layout table is the one statement of the designed places: every
+  // control it names is there, where it says, inside the client area.
+  void everyControlSitsWhereTheLayoutPutsIt() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    const QRect client = h.window->rect();
+    for (const ControlPlace& place : kMainWindowLayout) {
+      const QString name = QString::fromLatin1(place.name.data(), place.name.size());
+      auto* w = h.window->findChild<QWidget*>(name);
+      QVERIFY2(w != nullptr, qPrintable(name));
+      QCOMPARE(w->geometry(), TwipsRect(place.left, place.top, place.width, place.height));
+      QVERIFY2(client.contains(w->geometry()), qPrintable(name));
+    }
   }
 
   void windowIsFixedWithTheDesignedClientArea() {
