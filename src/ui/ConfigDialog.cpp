@@ -59,10 +59,6 @@ struct DesignRect {
 DesignRect D(int left, int top, int width, int height) { return {left, top, width, height, false}; }
 DesignRect P(int left, int top, int width, int height) { return {left, top, width, height, true}; }
 
-int ScaledPx(int twips, double scale) {
-  return Px(static_cast<int>(std::lround(twips * scale)));
-}
-
 // Pixels for a design place, stretched across by `sx`.
 QRect ToPixels(const DesignRect& d, double sx) {
   const int left = d.onPage ? d.left - kPageFrameTwips : d.left;
@@ -295,14 +291,8 @@ void ConfigDialog::buildControls() {
     if (hasCaption(widget))
       sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(rect, 1.0).width());
   for (const auto& [widget, rect] : design) {
-    QRect px = ToPixels(rect, sx);
-    const int need = widget->sizeHint().height();
-    if (hasCaption(widget) && need > px.height()) {
-      const int grow = need - px.height();
-      px.adjust(0, -(grow / 2), 0, grow - grow / 2);
-      if (px.top() < 0) px.moveTop(0);
-    }
-    widget->setGeometry(px);
+    const QRect px = ToPixels(rect, sx);
+    widget->setGeometry(hasCaption(widget) ? GrownAboutMiddle(px, widget->sizeHint().height()) : px);
   }
   setFixedSize(ScaledPx(6285, sx), Px(4305));
 

@@ -69,10 +69,7 @@ class WindowDeliveryHost : public DeliveryHost {
 };
 
 // Names a control and puts it where the layout has it.
-void PlaceControl(QWidget* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(MainWindowPlace(name));
-}
+void PlaceControl(QWidget* w, const char* name) { PlaceNamed(w, name, MainWindowPlace(name)); }
 
 // The window's side of the start-up read, as the read's rules call on it.
 class WindowSettingsRead : public SettingsReadHost {
