@@ -234,7 +234,7 @@ class MainWindowTest : public QObject {
 
   void testWithoutBeepOnTestIsSilent() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nBeepOnTest=0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nBeepOnTest=0\n"));
     QVERIFY(h.Start());
     h.Click("butTest");
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
@@ -294,10 +294,10 @@ class MainWindowTest : public QObject {
   void aLongerStoredMessageIsKeptWhole() {
     MainWindowHarness h;
     const QByteArray longText(300, 'm');
-    h.WriteIni("[Settings 32]\nBigLayout=1\n[Templates]\nTemplateCount=1\nTemplate000=long|cap|" +
-               longText + "|0|0|0|0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nBigLayout=1\n[Templates]\nTemplateCount=1\nTemplate000=long|cap|" +
+               longText + "|0|0|0|0\n"));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("long"));
+    QVERIFY(h.Pick(QStringLiteral("long")));
     QLineEdit* message = h.text("txtMessage");
     QCOMPARE(message->text().size(), 300);
     QVERIFY(!h.window->store().IsChanged());
@@ -307,7 +307,7 @@ class MainWindowTest : public QObject {
 
     MainWindowHarness again(h.folder);
     QVERIFY(again.Start());
-    again.Pick(QStringLiteral("long"));
+    QVERIFY(again.Pick(QStringLiteral("long")));
     message = again.text("txtMessage");
     message->setFocus();
     message->end(false);
@@ -330,7 +330,7 @@ class MainWindowTest : public QObject {
 
   void listIsSortedWithoutRegardToCaseAndCarriesSlots() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));
     QCOMPARE(h.window->SlotAt(0), 1);
@@ -342,9 +342,9 @@ class MainWindowTest : public QObject {
 
   void pickingAnEntryLoadsEveryField() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Second%NL% line"));
     QCOMPARE(h.text("txtCaption")->text(), QStringLiteral("Beta app"));
     QCOMPARE(h.combo("cmbButtons")->currentIndex(), 3);
@@ -359,7 +359,7 @@ class MainWindowTest : public QObject {
     h.ClickPicture("butTemplate");
     QTest::keyClicks(h.text("txtCaption"), "changed");  // disabled: nothing typed
     h.ClickPicture("butIcon0");
-    h.Pick(QStringLiteral("gamma"));
+    QVERIFY(h.Pick(QStringLiteral("gamma")));
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Third"));
     for (int i = 0; i < 4; ++i) QVERIFY(!h.window->IconPressed(i));
@@ -368,9 +368,9 @@ class MainWindowTest : public QObject {
 
   void typingIntoTheListSelectsNothing() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     QCOMPARE(h.window->SelectedPosition(), 1);
     QTest::keyClicks(h.templates()->lineEdit(), "x");
     QCOMPARE(h.window->SelectedPosition(), -1);
@@ -392,7 +392,7 @@ class MainWindowTest : public QObject {
     // Enter belongs to the open list: it picks the entry, it is no press of
     // the default button.
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QComboBox* list = h.templates();
     list->setFocus();
@@ -422,7 +422,7 @@ class MainWindowTest : public QObject {
 
   void saveOfANewDesignAddsASortedEntryAndPlaysTheSound() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     h.TypeName(QStringLiteral("  Delta "));
     QTest::keyClicks(h.text("txtMessage"), "Hi");
@@ -448,7 +448,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, overwritten);
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     h.TypeName(QStringLiteral("ALPHA"));
     QTest::keyClicks(h.text("txtMessage"), "New text");
@@ -466,9 +466,9 @@ class MainWindowTest : public QObject {
 
   void saveOfALoadedTemplateRenamesOrRefuses() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.TypeName(QStringLiteral("Omega"));
     h.Click("butSave");
     QVERIFY(h.messages.boxes.empty());
@@ -496,9 +496,9 @@ class MainWindowTest : public QObject {
     QFETCH(int, answer);
     QFETCH(QString, stored);
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("gamma"));
+    QVERIFY(h.Pick(QStringLiteral("gamma")));
     QTest::keyClicks(h.text("txtCaption"), "Now titled");
     h.messages.Script({answer});
     h.Click("butSaveAs");
@@ -522,9 +522,9 @@ class MainWindowTest : public QObject {
     QFETCH(QStringList, left);
     QFETCH(QString, shown);
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.messages.Script({answer});
     h.Click("butDelete");
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
@@ -540,7 +540,7 @@ class MainWindowTest : public QObject {
 
   void deleteWithANewDesignLoadsTheFirstTemplateUnasked() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QTest::keyClicks(h.text("txtMessage"), "unsaved");
     h.Click("butDelete");
@@ -552,9 +552,9 @@ class MainWindowTest : public QObject {
 
   void deleteAfterTypingAnotherNameDeletesNothing() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.TypeName(QStringLiteral("gamma"));
     h.messages.Script({IdYes});
     h.Click("butDelete");
@@ -571,9 +571,9 @@ class MainWindowTest : public QObject {
   // question names that text, and Yes must not delete the entry shown before.
   void deleteAfterTheNameWasSetWithoutKeysDeletesNothing() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("gamma"));
+    QVERIFY(h.Pick(QStringLiteral("gamma")));
     h.templates()->lineEdit()->setText(QStringLiteral("Alpha"));
     h.messages.Script({IdYes});
     h.Click("butDelete");
@@ -587,9 +587,9 @@ class MainWindowTest : public QObject {
     // New, then Save under a new name: the list has no selection, so the
     // question about the new name must not delete the template shown before.
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("Alpha"));
+    QVERIFY(h.Pick(QStringLiteral("Alpha")));
     h.Click("butNew");
     h.TypeName(QStringLiteral("Zeta"));
     h.Click("butSave");
@@ -604,9 +604,9 @@ class MainWindowTest : public QObject {
 
   void deleteOfTheOnlyTemplateEmptiesTheDesign() {
     MainWindowHarness h;
-    h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=solo|cap|msg|0|0|0|0\n");
+    QVERIFY(h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=solo|cap|msg|0|0|0|0\n"));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("solo"));
+    QVERIFY(h.Pick(QStringLiteral("solo")));
     h.messages.Script({IdYes});
     h.Click("butDelete");
     QCOMPARE(h.templates()->count(), 0);
@@ -676,7 +676,7 @@ class MainWindowTest : public QObject {
 
   void onTopFollowsTheTagAndBeepsWhenRefused() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nAlwaysOnTop=0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nAlwaysOnTop=0\n"));
     QVERIFY(h.Start());
     auto* pin = h.picture("butOnTop");
     const auto id = static_cast<alertwell::WindowHandle>(h.window->winId());
@@ -758,7 +758,7 @@ class MainWindowTest : public QObject {
 
   void copyPutsTheGeneratedCodeOnTheClipboard() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nDirectPaste=0\nSoundOnCopy=0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nDirectPaste=0\nSoundOnCopy=0\n"));
     QVERIFY(h.Start());
     QTest::keyClicks(h.text("txtMessage"), "Hello");
     h.Click("butCopy");
