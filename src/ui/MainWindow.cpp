@@ -16,8 +16,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "codegen/CodeGenerator.h"
@@ -36,9 +34,9 @@
 #include "ui/ConfigDialog.h"
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
+#include "ui/ExtraFlagsChooser.h"
 #include "ui/LineBreakFilter.h"
 #include "ui/MainWindowLayout.h"
-#include "ui/ExtraFlagsChooser.h"
 #include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
@@ -46,6 +44,7 @@
 #include "ui/TemplateListOrder.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
+#include "ui/WindowDeliveryHost.h"
 #include "ui/WindowRoutines.h"
 
 namespace alertwell {
@@ -53,20 +52,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
-
-// What the delivery commands ask of the window.
-class WindowDeliveryHost : public DeliveryHost {
- public:
-  explicit WindowDeliveryHost(QWidget& window) : window_(window) {}
-  WindowHandle MainWindow() override { return static_cast<WindowHandle>(window_.winId()); }
-  void ShowHourglass() override { window_.setCursor(Qt::WaitCursor); }
-  void RestorePointer() override { window_.unsetCursor(); }
-  void ProcessMessages() override { QCoreApplication::processEvents(); }
-  void MinimizeMainWindow() override { window_.showMinimized(); }
-
- private:
-  QWidget& window_;
-};
 
 // Names a control and puts it where the layout has it.
 void PlaceControl(QWidget* w, const char* name) { PlaceNamed(w, name, MainWindowPlace(name)); }
