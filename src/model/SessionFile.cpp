@@ -53,6 +53,13 @@ bool ReadSettingsRestoringBackup(SettingsReadHost& host, MessageService& message
   }
 }
 
+bool RunBackup::Write(const std::string& iniPath, const std::function<bool()>& commit,
+                      const std::function<bool(const std::string& backupPath)>& commitKeepingOld) {
+  if (backedUp_) return commit();
+  backedUp_ = commitKeepingOld(BackupPathOf(iniPath));
+  return backedUp_;
+}
+
 std::string AlreadyRunningText() { return "I'm already running..."; }
 
 std::string LockFailureText(const std::string& lockPath, const std::string& description) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/MessageService.h"
@@ -42,6 +43,20 @@ class SettingsReadHost {
 // Reads until a pass succeeds (true) or the user declines to restore the
 // backup after a failed one (false). Each failure beeps and asks.
 bool ReadSettingsRestoringBackup(SettingsReadHost& host, MessageService& messages);
+
+// One backup a run, taken by its first write: through the whole run the
+// backup holds the file as start-up found it, whatever was saved since.
+class RunBackup {
+ public:
+  // Replaces the file through `commit`, or, until a write of this run has
+  // succeeded, through `commitKeepingOld`, which keeps the replaced file
+  // under the backup path it is given. True when the file was replaced.
+  bool Write(const std::string& iniPath, const std::function<bool()>& commit,
+             const std::function<bool(const std::string& backupPath)>& commitKeepingOld);
+
+ private:
+  bool backedUp_ = false;
+};
 
 // The texts of the start-up and shut-down failures.
 std::string AlreadyRunningText();

@@ -526,8 +526,6 @@ void MainWindow::TemplatesChanged() {
 }
 
 bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
-  // One backup a run, taken by its first write: through the whole run it
-  // holds the file as start-up found it, whatever was saved since.
   // Everything goes into one copy of the file read afresh, and that copy
   // replaces the file as a whole: an interrupted save leaves the old file.
   description.clear();
@@ -549,9 +547,9 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       }
     }
     store_.SaveTemplates(ini);
-    if (backedUp_) return ini.Commit(&description);
-    backedUp_ = ini.CommitKeepingOld(BackupPathOf(ctx_.iniPath), &description);
-    return backedUp_;
+    return runBackup_.Write(
+        ctx_.iniPath, [&] { return ini.Commit(&description); },
+        [&](const std::string& backupPath) { return ini.CommitKeepingOld(backupPath, &description); });
   } catch (const std::exception& e) {
     description = e.what();
   }

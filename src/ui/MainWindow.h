@@ -13,6 +13,7 @@
 
 #include "model/GeneratorSettings.h"
 #include "model/MessageBoxDesign.h"
+#include "model/SessionFile.h"
 #include "model/TemplateCommands.h"
 #include "model/TemplateStore.h"
 #include "ui/SingleInstance.h"
@@ -165,7 +166,7 @@ class MainWindow : public QWidget,
   int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;
-  bool backedUp_ = false;  // the backup holds the file as this run found it
+  RunBackup runBackup_;  // the backup holds the file as this run found it
   // The design on screen when a logout saved without it: the close that
   // ends the session asks no second time.
   std::optional<MessageBoxDesign> givenUpAtSessionEnd_;

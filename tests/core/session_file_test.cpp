@@ -55,6 +55,26 @@ TEST(SessionFile, StoredPlaceSurvivesTheRoundTripThroughPixels) {
   EXPECT_EQ(PixelsOfTwips(9'000'000'000'000), std::numeric_limits<int>::max() / 2);
 }
 
+TEST(SessionFile, OnlyTheFirstSuccessfulWriteOfARunKeepsTheBackup) {
+  RunBackup backup;
+  std::vector<std::string> log;
+  bool succeeds = false;
+  auto write = [&] {
+    return backup.Write(
+        "/s/Alertwell.ini", [&] { log.push_back("commit"); return succeeds; },
+        [&](const std::string& path) { log.push_back("keep old as " + path); return succeeds; });
+  };
+  EXPECT_FALSE(write());  // refused: the next write tries the backup again
+  succeeds = true;
+  EXPECT_TRUE(write());
+  EXPECT_TRUE(write());
+  succeeds = false;
+  EXPECT_FALSE(write());  // a refusal after the backup never replaces it
+  const std::vector<std::string> expected = {"keep old as /s/Alertwell.bak",
+                                             "keep old as /s/Alertwell.bak", "commit", "commit"};
+  EXPECT_EQ(log, expected);
+}
+
 // Reads fail while `failures` lasts; records what the read asked for.
 class FakeRead : public SettingsReadHost {
  public:
