@@ -43,9 +43,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   MainWindowHarness h;
-  h.WriteIni(
-      "[Settings 32]\nUseVar=1\nAlwaysOnTop=0\n"
-      "LastCommand=Call LogTheMessageBoxBeforeItIsShown(\"a rather long extra statement\")\n");
+  if (!h.WriteIni(
+          "[Settings 32]\nUseVar=1\nAlwaysOnTop=0\n"
+          "LastCommand=Call LogTheMessageBoxBeforeItIsShown(\"a rather long extra statement\")\n")) {
+    return 1;
+  }
   if (!h.Start()) return 1;
   QLineEdit* message = h.text("txtMessage");
   QString text;

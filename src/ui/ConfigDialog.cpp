@@ -12,14 +12,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +24,14 @@
 #include <utility>
 #include <vector>
 
+#include "model/ConfigFieldRules.h"
 #include "model/GeneratorSettings.h"
+#include "model/TemplateRecord.h"
 #include "model/MessageService.h"
 #include "model/ProgramVersion.h"
 #include "model/Text.h"
 #include "ui/AppContext.h"
+#include "ui/CheckBoxFrame.h"
 #include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
 #include "ui/DialogKeys.h"
@@ -57,10 +57,6 @@ struct DesignRect {
 DesignRect D(int left, int top, int width, int height) { return {left, top, width, height, false}; }
 DesignRect P(int left, int top, int width, int height) { return {left, top, width, height, true}; }
 
-int ScaledPx(int twips, double scale) {
-  return Px(static_cast<int>(std::lround(twips * scale)));
-}
-
 // Pixels for a design place, stretched across by `sx`.
 QRect ToPixels(const DesignRect& d, double sx) {
   const int left = d.onPage ? d.left - kPageFrameTwips : d.left;
@@ -75,54 +71,6 @@ const char* const kNoticeText =
     "Press F1 or click Help to read the user manual: every option on these pages and "
     "its effect on the generated code is explained there.";
 
-// Blanks around a number: spaces and tabs, as a user may type them.
-QString TrimBlanks(const QString& text) {
-  return QString::fromStdString(std::string(Trimmed(text.toStdString(), kSpacesAndTabs)));
-}
-
-// A plain decimal number: optional sign, digits, optional fraction.
-bool ParseNumber(const QString& text, double& value) {
-  static const QRegularExpression kNumber(
-      QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));
-  const QString trimmed = TrimBlanks(text);
-  if (!kNumber.match(trimmed).hasMatch()) return false;
-  bool ok = false;
-  value = trimmed.toDouble(&ok);
-  return ok && std::isfinite(value);
-}
-
-// A frame whose title is a check box on its top border: the border runs
-// through the middle of the box and breaks off behind it.
-class CheckBoxFrame : public QGroupBox {
- public:
-  // The blanks that made room for the check box in the original frame would
-  // be the name screen readers give the frame and every box inside it: the
-  // frame is drawn without a title and named after its check box.
-  explicit CheckBoxFrame(QWidget* parent) : QGroupBox(parent) {}
-  void setTitleWidget(QAbstractButton* title) {
-    title_ = title;
-    setAccessibleName(title->text().remove(QLatin1Char('&')));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QRect frame = rect();
-    if (title_) {
-      const QRect title = title_->geometry();
-      frame.setTop(title.center().y());
-      const int boxWidth = std::min(title.width(), title_->sizeHint().width());
-      const QRect gap(title.left() - 2, 0, boxWidth + 4, title.bottom() + 1);
-      painter.setClipRegion(QRegion(rect()).subtracted(QRegion(gap)));
-    }
-    // An etched line, as frames of dialogs are drawn.
-    qDrawShadeRect(&painter, frame, palette(), true, 1, 0);
-  }
-
- private:
-  QWidget* title_ = nullptr;
-};
-
 template <typename Step>
 void RunStep(Step&& step) {
   // A failing step is skipped; the next one runs.
@@ -133,22 +81,6 @@ void RunStep(Step&& step) {
 }
 
 }  // namespace
-
-bool IsNumberBetween(const QString& text, double low, double high) {
-  double value = 0;
-  return ParseNumber(text, value) && value >= low && value <= high;
-}
-
-bool ToInt16Setting(const QString& text, std::int16_t& value) {
-  double number = 0;
-  if (!ParseNumber(text, number)) return false;
-  double rounded = std::floor(number);
-  const double fraction = number - rounded;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
-  if (rounded < -32768.0 || rounded > 32767.0) return false;
-  value = static_cast<std::int16_t>(rounded);
-  return true;
-}
 
 ConfigDialog::ConfigDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags),
@@ -357,14 +289,8 @@ void ConfigDialog::buildControls() {
     if (hasCaption(widget))
       sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(rect, 1.0).width());
   for (const auto& [widget, rect] : design) {
-    QRect px = ToPixels(rect, sx);
-    const int need = widget->sizeHint().height();
-    if (hasCaption(widget) && need > px.height()) {
-      const int grow = need - px.height();
-      px.adjust(0, -(grow / 2), 0, grow - grow / 2);
-      if (px.top() < 0) px.moveTop(0);
-    }
-    widget->setGeometry(px);
+    const QRect px = ToPixels(rect, sx);
+    widget->setGeometry(hasCaption(widget) ? GrownAboutMiddle(px, widget->sizeHint().height()) : px);
   }
   setFixedSize(ScaledPx(6285, sx), Px(4305));
 
@@ -517,45 +443,28 @@ void FocusBack(QTabWidget* tabs, QLineEdit* field) {
 }
 }  // namespace
 
-bool ConfigDialog::checkBaseTabs() {
-  if (IsNumberBetween(txtBaseTabs_->text(), 0, 10)) return true;
+bool ConfigDialog::applyVerdict(const FieldVerdict& verdict, QLineEdit* field) {
+  if (verdict.passed) return true;
   ctx_.messages->Beep();
-  ctx_.messages->Show("This number must be beetween 0 and 10", MsgStyle::OkOnly, "Incorrect input");
-  FocusBack(tabs_, txtBaseTabs_);
-  txtBaseTabs_->setText(QStringLiteral("1"));
+  const int answer = ctx_.messages->Show(verdict.text, verdict.style, verdict.title);
+  if (verdict.focusBack) FocusBack(tabs_, field);
+  if (verdict.replacement && (verdict.keepAnswer == 0 || answer != verdict.keepAnswer)) {
+    field->setText(QString::fromStdString(*verdict.replacement));
+  }
   return false;
+}
+
+bool ConfigDialog::checkBaseTabs() {
+  return applyVerdict(CheckBaseTabs(txtBaseTabs_->text().toStdString()), txtBaseTabs_);
 }
 
 bool ConfigDialog::checkTabsWidth() {
-  if (!IsNumberBetween(txtTabsWidth_->text(), 1, 10)) {
-    ctx_.messages->Beep();
-    ctx_.messages->Show("This number must be beetween 1 and 10. It's recommended to keep it 4.",
-                        MsgStyle::OkOnly, "Incorrect input");
-    FocusBack(tabs_, txtTabsWidth_);
-    txtTabsWidth_->setText(QStringLiteral("1"));
-    return false;
-  }
-  double value = 0;
-  ParseNumber(txtTabsWidth_->text(), value);
-  if (value == ctx_.settings.TabsWidth) return true;
-  ctx_.messages->Beep();
-  const std::string prompt =
-      "Change the value of \"TAB width\" when using VB 4.0 32-bit only. Otherwise it's based on "
-      "your VB environment setting \"Tab stop width\" and is changed automatically. "
-      "\r\n\r\nAre you sure you want to change it?";
-  const int answer = ctx_.messages->Show(
-      prompt, MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2, kProgramTitle);
-  if (answer != IdYes) txtTabsWidth_->setText(QString::number(ctx_.settings.TabsWidth));
-  return false;
+  return applyVerdict(CheckTabsWidth(txtTabsWidth_->text().toStdString(), ctx_.settings.TabsWidth),
+                      txtTabsWidth_);
 }
 
 bool ConfigDialog::checkVarCapt() {
-  if (!TrimBlanks(txtVarCapt_->text().toStdString()).empty()) return true;
-  ctx_.messages->Beep();
-  ctx_.messages->Show("Are you ever heard about variable name that contains 0 chars?",
-                      MsgStyle::OkOnly, "Hey, you!");
-  FocusBack(tabs_, txtVarCapt_);
-  return false;
+  return applyVerdict(CheckVariableName(txtVarCapt_->text().toStdString()), txtVarCapt_);
 }
 
 void ConfigDialog::accept() {
@@ -571,9 +480,8 @@ void ConfigDialog::accept() {
     s.VarNL = txtVarNL_->text().toStdString();
   });
   RunStep([&] {
-    std::int16_t value = 0;
-    if (ToInt16Setting(txtTabsWidth_->text(), value)) s.TabsWidth = value;
-    if (ToInt16Setting(txtBaseTabs_->text(), value)) s.BaseTabs = value;
+    if (const auto value = ToInt16Setting(txtTabsWidth_->text().toStdString())) s.TabsWidth = *value;
+    if (const auto value = ToInt16Setting(txtBaseTabs_->text().toStdString())) s.BaseTabs = *value;
   });
   RunStep([&] {
     s.LastCommand = txtLastCommand_->text().toStdString();

@@ -17,6 +17,7 @@ class QTabWidget;
 namespace alertwell {
 
 struct AppContext;
+struct FieldVerdict;
 
 // frmConfig: edits the configuration in ctx.settings. Built afresh from the
 // settings at each opening; OK stores and saves them, Cancel, Esc and the
@@ -53,6 +54,8 @@ class ConfigDialog : public QDialog {
   bool checkBaseTabs();
   bool checkTabsWidth();
   bool checkVarCapt();
+  // Shows what a check had to say; true when it passed.
+  bool applyVerdict(const FieldVerdict& verdict, QLineEdit* field);
   // Runs the check a field's focus loss left waiting; true when it passed.
   bool runPendingCheck();
   void releaseStuckButtons();
@@ -99,12 +102,5 @@ class ConfigDialog : public QDialog {
   // About
   QLabel* lblAboutText_ = nullptr;
 };
-
-// The number check of the two indentation fields: blanks around it and a
-// fractional part allowed, `low` to `high` inclusive.
-bool IsNumberBetween(const QString& text, double low, double high);
-// OK's conversion to a 16-bit setting: nearest integer, halves to even;
-// false when the text is no number or out of the 16-bit range.
-bool ToInt16Setting(const QString& text, std::int16_t& value);
 
 }  // namespace alertwell

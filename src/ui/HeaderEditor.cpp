@@ -74,8 +74,7 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   setFixedSize(Px(8565), Px(3105));
 
   txtHeader_ = new QPlainTextEdit(this);
-  txtHeader_->setObjectName(QStringLiteral("txtHeader"));
-  txtHeader_->setGeometry(TwipsRect(135, 150, 8295, 2265));
+  PlaceNamed(txtHeader_, "txtHeader", TwipsRect(135, 150, 8295, 2265));
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(9);
   txtHeader_->setFont(fixed);
@@ -86,8 +85,7 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   auto picture = [this](const char* name, const char* icon, QSize iconSize, QRect rect,
                         const QString& tip) {
     auto* b = new QToolButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(rect);
+    PlaceNamed(b, name, rect);
     b->setIcon(QIcon(QString::fromLatin1(icon)));
     b->setIconSize(iconSize);
     b->setToolTip(tip);
@@ -106,24 +104,19 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
                       TwipsRect(1890, 2610, 375, 375), QStringLiteral("Paste"));
 
   chkLongDate_ = new QCheckBox(QStringLiteral("&Long date format"), this);
-  chkLongDate_->setObjectName(QStringLiteral("chkLongDate"));
-  chkLongDate_->setGeometry(TwipsRect(2790, 2670, 1785, 270));
+  PlaceNamed(chkLongDate_, "chkLongDate", TwipsRect(2790, 2670, 1785, 270));
   // A wider desktop font may need more room; there is some before OK.
   const QSize need = chkLongDate_->sizeHint();
   if (need.width() > chkLongDate_->width() || need.height() > chkLongDate_->height()) {
     QRect r = chkLongDate_->geometry();
     r.setWidth(std::min(std::max(need.width(), r.width()), Px(6105) - 4 - r.left()));
-    const int grow = std::max(0, need.height() - r.height());
-    r.adjust(0, -(grow / 2), 0, grow - grow / 2);
-    chkLongDate_->setGeometry(r);
+    chkLongDate_->setGeometry(GrownAboutMiddle(r, need.height()));
   }
 
   butOK_ = new QPushButton(QStringLiteral("&OK"), this);
-  butOK_->setObjectName(QStringLiteral("butOK"));
-  butOK_->setGeometry(TwipsRect(6105, 2640, 1125, 345));
+  PlaceNamed(butOK_, "butOK", TwipsRect(6105, 2640, 1125, 345));
   butCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  butCancel_->setObjectName(QStringLiteral("butCancel"));
-  butCancel_->setGeometry(TwipsRect(7305, 2640, 1125, 345));
+  PlaceNamed(butCancel_, "butCancel", TwipsRect(7305, 2640, 1125, 345));
   // No default button: Enter belongs to the text.
   for (QPushButton* b : {butOK_, butCancel_}) {
     b->setAutoDefault(false);

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,10 +15,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QValidator>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "codegen/CodeGenerator.h"
@@ -29,6 +25,7 @@
 #include "model/MessageBoxDesign.h"
 #include "model/MessageService.h"
 #include "model/Paths.h"
+#include "model/SessionFile.h"
 #include "model/StoredSettings.h"
 #include "platform/PlatformServices.h"
 #include "ui/AccessibleRoles.h"
@@ -38,12 +35,16 @@
 #include "ui/CopyHeader.h"
 #include "ui/DrawnPictures.h"
 #include "ui/ExtraFlagsChooser.h"
+#include "ui/LineBreakFilter.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
+#include "ui/TemplateListModel.h"
 #include "ui/TemplateListOrder.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
+#include "ui/WindowDeliveryHost.h"
 #include "ui/WindowRoutines.h"
 
 namespace alertwell {
@@ -52,163 +53,29 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
-// Twips to pixels for stored values of any size (Px works on int only).
-int PixelsOf(std::int64_t twips) {
-  const double pixels = std::round(static_cast<double>(twips) / kTwipsPerPixel);
-  const double limit = static_cast<double>(std::numeric_limits<int>::max() / 2);
-  return static_cast<int>(std::clamp(pixels, -limit, limit));
-}
+// Names a control and puts it where the layout has it.
+void PlaceControl(QWidget* w, const char* name) { PlaceNamed(w, name, MainWindowPlace(name)); }
 
-// A single-line box never holds a real line break: pasted breaks become the
-// marker (message) or a blank (caption). An edit that would take the text
-// past the limit is refused whole instead of being cut in the middle of a
-// marker; a text already longer (a stored one) may still shrink.
-class LineBreakFilter : public QValidator {
+// The window's side of the start-up read, as the read's rules call on it.
+class WindowSettingsRead : public SettingsReadHost {
  public:
-  LineBreakFilter(QString replacement, int maxLength, QLineEdit* box)
-      : QValidator(box), replacement_(std::move(replacement)), maxLength_(maxLength) {
-    // The box's own text already holds the edit while it is validated: the
-    // length before it is the one last shown.
-    connect(box, &QLineEdit::textChanged, this,
-            [this](const QString& text) { shownLength_ = text.size(); });
+  WindowSettingsRead(std::function<void()> read, const std::string& iniPath,
+                     std::function<void()> forget)
+      : read_(std::move(read)), iniPath_(iniPath), forget_(std::move(forget)) {}
+  void Read() override { read_(); }
+  std::string IniPath() const override { return iniPath_; }
+  void Restore(const std::string& backupPath, const std::string& iniPath) override {
+    CopyFileAtomically(backupPath, iniPath);
   }
-
-  // The program sets a text (a stored one may be longer than the limit);
-  // the box validates it before it tells its change.
-  void TextSet(qsizetype length) { shownLength_ = length; }
-
-  State validate(QString& input, int& pos) const override {
-    if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r'))) {
-      return TooLong(input) ? Invalid : Acceptable;
-    }
-    QString fixed;
-    int fixedPos = pos;
-    for (int i = 0; i < input.size(); ++i) {
-      const QChar c = input[i];
-      if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-        const bool pair = c == QLatin1Char('\r') && i + 1 < input.size() &&
-                          input[i + 1] == QLatin1Char('\n');
-        const int taken = pair ? 2 : 1;
-        if (i < pos) fixedPos += static_cast<int>(replacement_.size()) - std::min(taken, pos - i);
-        fixed += replacement_;
-        if (pair) ++i;
-      } else {
-        fixed += c;
-      }
-    }
-    if (TooLong(fixed)) return Invalid;
-    input = fixed;
-    pos = std::clamp(fixedPos, 0, static_cast<int>(fixed.size()));
-    return Acceptable;
-  }
+  void Forget() override { forget_(); }
 
  private:
-  bool TooLong(const QString& text) const {
-    return maxLength_ > 0 && text.size() > maxLength_ && text.size() > shownLength_;
-  }
-
-  qsizetype shownLength_ = 0;
-  QString replacement_;
-  int maxLength_;
+  std::function<void()> read_;
+  const std::string& iniPath_;
+  std::function<void()> forget_;
 };
-
-// What the delivery commands ask of the window.
-class WindowDeliveryHost : public DeliveryHost {
- public:
-  explicit WindowDeliveryHost(QWidget& window) : window_(window) {}
-  WindowHandle MainWindow() override { return static_cast<WindowHandle>(window_.winId()); }
-  void ShowHourglass() override { window_.setCursor(Qt::WaitCursor); }
-  void RestorePointer() override { window_.unsetCursor(); }
-  void ProcessMessages() override { QCoreApplication::processEvents(); }
-  void MinimizeMainWindow() override { window_.showMinimized(); }
-
- private:
-  QWidget& window_;
-};
-
-std::string BackupPathOf(const std::string& iniPath) {
-  if (iniPath.size() < 3) return iniPath + "bak";
-  return iniPath.substr(0, iniPath.size() - 3) + "bak";
-}
 
 }  // namespace
-
-// The template list's entries: a text and a slot each and nothing more, so
-// that thousands of them cost little and can be set in one go.
-class MainWindow::TemplateListModel : public QAbstractListModel {
- public:
-  using QAbstractListModel::QAbstractListModel;
-
-  const std::vector<QString>& names() const { return names_; }
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(names_.size());
-  }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!Valid(index)) return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return names_[row];
-    if (role == Qt::UserRole) return slotIds_[row];
-    return {};
-  }
-
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (!Valid(index)) return false;
-    const auto row = static_cast<std::size_t>(index.row());
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-      names_[row] = value.toString();
-    } else if (role == Qt::UserRole) {
-      slotIds_[row] = value.toInt();
-    } else {
-      return false;
-    }
-    emit dataChanged(index, index, {role});
-    return true;
-  }
-
-  bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
-    if (parent.isValid() || row < 0 || row > rowCount() || count <= 0) return false;
-    beginInsertRows(parent, row, row + count - 1);
-    names_.insert(names_.begin() + row, static_cast<std::size_t>(count), QString());
-    slotIds_.insert(slotIds_.begin() + row, static_cast<std::size_t>(count), -1);
-    endInsertRows();
-    return true;
-  }
-
-  bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
-    beginRemoveRows(parent, row, row + count - 1);
-    names_.erase(names_.begin() + row, names_.begin() + row + count);
-    slotIds_.erase(slotIds_.begin() + row, slotIds_.begin() + row + count);
-    endRemoveRows();
-    return true;
-  }
-
-  // One entry with its text and slot, present when the list hears of it.
-  void Insert(int row, const QString& name, int slot) {
-    beginInsertRows(QModelIndex(), row, row);
-    names_.insert(names_.begin() + row, name);
-    slotIds_.insert(slotIds_.begin() + row, slot);
-    endInsertRows();
-  }
-
-  void Reset(std::vector<QString> names, std::vector<int> slotIds) {
-    beginResetModel();
-    names_ = std::move(names);
-    slotIds_ = std::move(slotIds);
-    endResetModel();
-  }
-
- private:
-  bool Valid(const QModelIndex& index) const {
-    return index.isValid() && !index.parent().isValid() && index.column() == 0 &&
-           index.row() >= 0 && index.row() < rowCount();
-  }
-
-  std::vector<QString> names_;
-  std::vector<int> slotIds_;
-};
 
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent),
@@ -251,14 +118,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildControls() {
-  auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TwipsRect(left, top, width, height));
-  };
-  auto picture = [this, &place](int group, const char* name, int left, int top, int size,
-                                const QIcon& icon, const QSize& iconSize, const char* what) {
+  auto picture = [this](int group, const char* name, const QIcon& icon, const QSize& iconSize,
+                        const char* what) {
     auto* b = new PictureButton(group, this);
-    place(b, name, left, top, size, size);
+    PlaceControl(b, name);
     b->setIcon(icon);
     b->setIconSize(iconSize);
     b->setDescription(QString::fromUtf8(what));
@@ -266,58 +129,56 @@ void MainWindow::buildControls() {
   };
   // The platform's own message-box icons: the same ones the Test box shows.
   const QSize big(32, 32);
-  butIcon_[0] = picture(1, "butIcon0", 75, 75, 600, style()->standardIcon(QStyle::SP_MessageBoxCritical),
+  butIcon_[0] = picture(1, "butIcon0", style()->standardIcon(QStyle::SP_MessageBoxCritical),
                         big, "Critical icon");
-  butIcon_[1] = picture(1, "butIcon1", 660, 75, 600, style()->standardIcon(QStyle::SP_MessageBoxQuestion),
+  butIcon_[1] = picture(1, "butIcon1", style()->standardIcon(QStyle::SP_MessageBoxQuestion),
                         big, "Question icon");
-  butIcon_[2] = picture(1, "butIcon2", 1245, 75, 600,
-                        style()->standardIcon(QStyle::SP_MessageBoxWarning), big, "Exclamation icon");
-  butIcon_[3] = picture(1, "butIcon3", 1830, 75, 600,
-                        style()->standardIcon(QStyle::SP_MessageBoxInformation), big,
+  butIcon_[2] = picture(1, "butIcon2", style()->standardIcon(QStyle::SP_MessageBoxWarning), big, "Exclamation icon");
+  butIcon_[3] = picture(1, "butIcon3", style()->standardIcon(QStyle::SP_MessageBoxInformation), big,
                         "Information icon");
 
   butTest_ = new QPushButton(QStringLiteral("&Test"), this);
-  place(butTest_, "butTest", 2475, 75, 1065, 465);
+  PlaceControl(butTest_, "butTest");
   butTest_->setDefault(true);
   butCopy_ = new QPushButton(QStringLiteral("&Copy"), this);
-  place(butCopy_, "butCopy", 2475, 585, 1050, 465);
+  PlaceControl(butCopy_, "butCopy");
 
   cmbButtons_ = new QComboBox(this);
-  place(cmbButtons_, "cmbButtons", 75, 735, 2340, 300);
+  PlaceControl(cmbButtons_, "cmbButtons");
   cmbButtons_->setEditable(false);
   cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
   cmbButtons_->view()->setAccessibleName(QStringLiteral("Buttons"));
 
   const QSize small(18, 18);
-  butDefault2_ = picture(2, "butDefault2", 75, 1110, 360, WindowPicture("default2"), small,
+  butDefault2_ = picture(2, "butDefault2", WindowPicture("default2"), small,
                          "Second button is the default");
-  butDefault3_ = picture(2, "butDefault3", 420, 1110, 360, WindowPicture("default3"), small,
+  butDefault3_ = picture(2, "butDefault3", WindowPicture("default3"), small,
                          "Third button is the default");
-  butModal_ = picture(3, "butModal", 825, 1110, 360, WindowPicture("modal"), small, "System modal");
-  butHeader_ = picture(12, "butHeader", 1230, 1110, 360, WindowPicture("header"), small,
+  butModal_ = picture(3, "butModal", WindowPicture("modal"), small, "System modal");
+  butHeader_ = picture(12, "butHeader", WindowPicture("header"), small,
                        "Copy code header");
-  butRemAdd_ = picture(6, "butRemAdd", 1635, 1110, 360, WindowPicture("remadd"), small,
+  butRemAdd_ = picture(6, "butRemAdd", WindowPicture("remadd"), small,
                        "Comment lines in Visual Basic");
-  butRemRem_ = picture(6, "butRemRem", 1980, 1110, 360, WindowPicture("remrem"), small,
+  butRemRem_ = picture(6, "butRemRem", WindowPicture("remrem"), small,
                        "Uncomment lines in Visual Basic");
-  butOnTop_ = picture(4, "butOnTop", 2385, 1110, 360, WindowPicture("ontop"), small,
+  butOnTop_ = picture(4, "butOnTop", WindowPicture("ontop"), small,
                       "Always on top");
   butOnTop_->setTag(QStringLiteral("0"));
-  butTemplate_ = picture(5, "butTemplate", 2775, 1110, 360, WindowPicture("template"), small,
+  butTemplate_ = picture(5, "butTemplate", WindowPicture("template"), small,
                          "Show templates");
   {
     // Pressed as designed: no Click is raised for the designed state.
     const QSignalBlocker block(butTemplate_);
     butTemplate_->setValue(1);
   }
-  butConfig_ = picture(19, "butConfig", 3165, 1110, 360, WindowPicture("config"), small,
+  butConfig_ = picture(19, "butConfig", WindowPicture("config"), small,
                        "Configuration");
   for (PictureButton* b : {butHeader_, butRemAdd_, butRemRem_, butConfig_}) {
     b->setActsAsPushButton(true);
   }
 
   cmbTemplate_ = new QComboBox(this);
-  place(cmbTemplate_, "cmbTemplate", 75, 1560, 3450, 315);
+  PlaceControl(cmbTemplate_, "cmbTemplate");
   listModel_ = new TemplateListModel(cmbTemplate_);
   cmbTemplate_->setModel(listModel_);
   cmbTemplate_->setEditable(true);
@@ -335,9 +196,9 @@ void MainWindow::buildControls() {
   QObject::disconnect(cmbTemplate_->lineEdit(), &QLineEdit::returnPressed, cmbTemplate_, nullptr);
 
   lblMessage_ = new QLabel(QStringLiteral("Message:"), this);
-  place(lblMessage_, "lblMessage", 75, 1890, 885, 210);
+  PlaceControl(lblMessage_, "lblMessage");
   txtMessage_ = new QLineEdit(this);
-  place(txtMessage_, "txtMessage", 75, 2115, 3435, 285);
+  PlaceControl(txtMessage_, "txtMessage");
   // The limit is the validator's: it holds for typing and pasting, while a
   // longer stored message is shown and kept whole.
   txtMessage_->setMaxLength(32767);
@@ -347,22 +208,22 @@ void MainWindow::buildControls() {
   lblMessage_->setBuddy(txtMessage_);
 
   lblCaption_ = new QLabel(QStringLiteral("Caption:"), this);
-  place(lblCaption_, "lblCaption", 90, 2430, 780, 210);
+  PlaceControl(lblCaption_, "lblCaption");
   txtCaption_ = new QLineEdit(this);
-  place(txtCaption_, "txtCaption", 75, 2655, 3435, 285);
+  PlaceControl(txtCaption_, "txtCaption");
   txtCaption_->setMaxLength(32767);
   txtCaption_->setValidator(new LineBreakFilter(QStringLiteral(" "), 0, txtCaption_));
   txtCaption_->setAccessibleName(QStringLiteral("Caption"));
   lblCaption_->setBuddy(txtCaption_);
 
   butNew_ = new QPushButton(QStringLiteral("&New"), this);
-  place(butNew_, "butNew", 75, 3075, 855, 330);
+  PlaceControl(butNew_, "butNew");
   butDelete_ = new QPushButton(QStringLiteral("&Delete"), this);
-  place(butDelete_, "butDelete", 930, 3075, 870, 330);
+  PlaceControl(butDelete_, "butDelete");
   butSave_ = new QPushButton(QStringLiteral("&Save"), this);
-  place(butSave_, "butSave", 1800, 3075, 864, 336);
+  PlaceControl(butSave_, "butSave");
   butSaveAs_ = new QPushButton(QStringLiteral("Save &As"), this);
-  place(butSaveAs_, "butSaveAs", 2670, 3075, 855, 330);
+  PlaceControl(butSaveAs_, "butSaveAs");
 
   for (QPushButton* b : {butTest_, butCopy_, butNew_, butDelete_, butSave_, butSaveAs_}) {
     b->setAutoDefault(false);
@@ -372,10 +233,9 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildExtraControls() {
   extraFlags_ = new ExtraFlagsChooser(this);
-  extraFlags_->setObjectName(QStringLiteral("butExtraFlags"));
-  extraFlags_->setGeometry(TwipsRect(2745, 1875, 780, 240));
+  PlaceControl(extraFlags_, "butExtraFlags");
   promptWarning_ = new PromptLimitWarning(this);
-  promptWarning_->setGeometry(TwipsRect(975, 1890, 1755, 210));
+  PlaceControl(promptWarning_, "lblPromptLimit");
 
   // The same menu wherever the design is chosen, in either layout.
   for (QWidget* w : std::initializer_list<QWidget*>{butTest_, cmbButtons_}) {
@@ -530,16 +390,12 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   const SingleInstance::Outcome lock = instance_.Acquire(Q(ctx_.programDir));
   if (lock == SingleInstance::Outcome::Running) {
     ctx_.messages->Beep();
-    ctx_.messages->Show("I'm already running...", MsgStyle::OkOnly, kProgramTitle);
+    ctx_.messages->Show(AlreadyRunningText(), MsgStyle::OkOnly, kProgramTitle);
     return false;
   }
   if (lock == SingleInstance::Outcome::CannotWrite) {
     ctx_.messages->Beep();
-    ctx_.messages->Show("Cannot create the lock file " + S(instance_.lockPath()) +
-                            ", which keeps a second copy of the program away from the same "
-                            "settings. Check that its folder can be written and that the disk "
-                            "is not full." +
-                            "\n\n" + "Error description: " + S(instance_.failure()),
+    ctx_.messages->Show(LockFailureText(S(instance_.lockPath()), S(instance_.failure())),
                         MsgStyle::Critical, kProgramTitle);
     return false;
   }
@@ -554,14 +410,12 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   }
 
   WindowPlacement placement;
-  for (;;) {
-    const ReadOutcome outcome = ReadSettingsFile(placement);
-    if (outcome == ReadOutcome::Read) break;
-    if (outcome == ReadOutcome::GiveUp) {
-      RestorePointer();
-      instance_.Release();
-      return false;
-    }
+  WindowSettingsRead read([this, &placement] { ReadSettingsFile(placement); }, ctx_.iniPath,
+                          [this] { store_.Clear(); });
+  if (!ReadSettingsRestoringBackup(read, *ctx_.messages)) {
+    RestorePointer();
+    instance_.Release();
+    return false;
   }
 
   try {
@@ -589,74 +443,51 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   return true;
 }
 
-// One pass from the restart point. On failure it shows the damaged-file
-// message: OK restores the backup and empties the list for the next pass.
-MainWindow::ReadOutcome MainWindow::ReadSettingsFile(WindowPlacement& placement) {
-  std::string description;
-  try {
-    ctx_.iniPath = SettingsFilePath(ctx_.programDir);
-    StoredSettings stored;
-    if (auto startup = std::move(startupRead_); startup && startup->started() &&
-                                                startup->iniPath() == ctx_.iniPath) {
-      StartupRead::Result early = startup->Take();
-      stored = std::move(early.stored);
-      // Start-up may have run before the application settled its locale:
-      // an order made for another one is made again here.
-      if (early.listLocale == collator_.locale()) {
-        presorted_ = Presorted{std::move(early.listNames), std::move(early.listSlots)};
-      }
-    } else {
-      stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
+// One pass from the restart point; throws when the file cannot be read.
+void MainWindow::ReadSettingsFile(WindowPlacement& placement) {
+  ctx_.iniPath = SettingsFilePath(ctx_.programDir);
+  StoredSettings stored;
+  std::optional<TemplateListEntries> presorted;
+  if (auto startup = std::move(startupRead_); startup && startup->started() &&
+                                              startup->iniPath() == ctx_.iniPath) {
+    StartupRead::Result early = startup->Take();
+    stored = std::move(early.stored);
+    // Start-up may have run before the application settled its locale:
+    // an order made for another one is made again here.
+    if (early.listLocale == collator_.locale()) {
+      presorted = TemplateListEntries{std::move(early.listNames), std::move(early.listSlots)};
     }
-    bulkLoading_ = true;
-    try {
-      store_.AdoptTemplates(std::move(stored.templates));
-    } catch (...) {
-      FinishBulkLoad();
-      throw;
-    }
-    FinishBulkLoad();
-    placement = stored.placement;
-    ctx_.settings = stored.settings;
-    return ReadOutcome::Read;
-  } catch (const std::exception& e) {
-    description = e.what();
-  } catch (...) {
-    description = "Unknown error";
+  } else {
+    stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
   }
-  ctx_.messages->Beep();
-  const int answer = ctx_.messages->Show(
-      "Error reading the " + ctx_.iniPath + ". The file may be damaged." + "\n\n" +
-          "Error description: " + description + "\n\n" + "Try to restore from backup file?",
-      MsgStyle::OkCancel + MsgStyle::Critical, kProgramTitle);
-  if (answer != IdOk) return ReadOutcome::GiveUp;
-  CopyFileAtomically(BackupPathOf(ctx_.iniPath), ctx_.iniPath);
-  store_.Clear();
-  return ReadOutcome::Retry;
+  bulkLoad_.Start(std::move(presorted));
+  try {
+    store_.AdoptTemplates(std::move(stored.templates));
+  } catch (...) {
+    FinishBulkLoad();
+    throw;
+  }
+  FinishBulkLoad();
+  placement = stored.placement;
+  ctx_.settings = stored.settings;
 }
 
 void MainWindow::PlaceWindow(const WindowPlacement& placement) {
   // The off-screen rule is measured on the screen that holds the stored
   // point, else on the primary screen.
-  const QPoint stored(PixelsOf(placement.WindowX), PixelsOf(placement.WindowY));
+  const QPoint stored(PixelsOfTwips(placement.WindowX), PixelsOfTwips(placement.WindowY));
   QScreen* screen = QGuiApplication::screenAt(stored);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   std::int64_t x = placement.WindowX;
   std::int64_t y = placement.WindowY;
   if (screen != nullptr) {
     const QRect area = screen->geometry();
-    if (x > std::int64_t{ToTwips(area.x() + area.width())}) x = 1000;
-    if (y > std::int64_t{ToTwips(area.y() + area.height())}) y = 1000;
+    x = OnScreenTwips(x, area.x(), area.width());
+    y = OnScreenTwips(y, area.y(), area.height());
   }
-  move(PixelsOf(x), PixelsOf(y));
+  move(PixelsOfTwips(x), PixelsOfTwips(y));
   placedTwips_ = {x, y};
-  placedPixels_ = QPoint(PixelsOf(x), PixelsOf(y));
-}
-
-std::int64_t MainWindow::StoredTwips(int pixels, int placedPixels, std::int64_t placedTwips) {
-  // A window left where start-up put it keeps its stored value: twips do not
-  // survive the round trip through whole pixels (1000 would become 1005).
-  return pixels == placedPixels ? placedTwips : std::int64_t{ToTwips(pixels)};
+  placedPixels_ = QPoint(PixelsOfTwips(x), PixelsOfTwips(y));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -695,8 +526,6 @@ void MainWindow::TemplatesChanged() {
 }
 
 bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
-  // One backup a run, taken by its first write: through the whole run it
-  // holds the file as start-up found it, whatever was saved since.
   // Everything goes into one copy of the file read afresh, and that copy
   // replaces the file as a whole: an interrupted save leaves the old file.
   description.clear();
@@ -718,9 +547,9 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       }
     }
     store_.SaveTemplates(ini);
-    if (backedUp_) return ini.Commit(&description);
-    backedUp_ = ini.CommitKeepingOld(BackupPathOf(ctx_.iniPath), &description);
-    return backedUp_;
+    return runBackup_.Write(
+        ctx_.iniPath, [&] { return ini.Commit(&description); },
+        [&](const std::string& backupPath) { return ini.CommitKeepingOld(backupPath, &description); });
   } catch (const std::exception& e) {
     description = e.what();
   }
@@ -729,10 +558,8 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
 
 void MainWindow::ShowWriteFailure(const std::string& description) {
   ctx_.messages->Beep();
-  ctx_.messages->Show("Cannot write to file " + ctx_.iniPath +
-                          ". Check if the file is on read-only media and enable writing." +
-                          "\n\n" + "Error description: " + description,
-                      MsgStyle::Critical, kProgramTitle);
+  ctx_.messages->Show(WriteFailureText(ctx_.iniPath, description), MsgStyle::Critical,
+                      kProgramTitle);
 }
 
 void MainWindow::Unload() {
@@ -932,40 +759,15 @@ int MainWindow::SortedPosition(const QString& name) const {
 }
 
 void MainWindow::FinishBulkLoad() {
-  bulkLoading_ = false;
-  std::optional<Presorted> presorted = std::move(presorted_);
-  presorted_.reset();
-  const std::size_t presortedAdded = std::exchange(presortedAdded_, 0);
-  std::vector<std::pair<QString, int>> entries = std::move(pending_);
-  pending_.clear();
-  if (presorted && Count() == 0 && entries.empty() && presortedAdded == presorted->slotIds.size()) {
-    ResetList(std::move(presorted->names), std::move(presorted->slotIds));
-    return;
+  TemplateListEntries entries;
+  const auto then = bulkLoad_.Finish(
+      Count(), [this](int slot) { return Q(store_.records.at(static_cast<std::size_t>(slot)).name); },
+      collator_, entries);
+  if (then == TemplateListBulkLoad::Then::Reset) {
+    ResetList(std::move(entries.names), std::move(entries.slotIds));
+  } else if (then == TemplateListBulkLoad::Then::AddEach) {
+    for (std::size_t i = 0; i < entries.names.size(); ++i) AddEntry(S(entries.names[i]), entries.slotIds[i]);
   }
-  if (presorted) {
-    // Not the entries start-up sorted: add the store's the usual way.
-    for (std::size_t slot = 0; slot < presortedAdded; ++slot) {
-      entries.emplace_back(Q(store_.records.at(slot).name), static_cast<int>(slot));
-    }
-  }
-  if (entries.empty()) return;
-  if (Count() > 0) {
-    for (const auto& [name, slot] : entries) AddEntry(S(name), slot);
-    return;
-  }
-  std::vector<QString> gathered;
-  gathered.reserve(entries.size());
-  for (auto& entry : entries) gathered.push_back(std::move(entry.first));
-  const std::vector<std::size_t> order = TemplateListOrder(collator_, gathered);
-  std::vector<QString> names;
-  std::vector<int> slotIds;
-  names.reserve(order.size());
-  slotIds.reserve(order.size());
-  for (std::size_t i : order) {
-    names.push_back(std::move(gathered[i]));
-    slotIds.push_back(entries[i].second);
-  }
-  ResetList(std::move(names), std::move(slotIds));
 }
 
 void MainWindow::ResetList(std::vector<QString> names, std::vector<int> slotIds) {
@@ -990,12 +792,8 @@ void MainWindow::RestoreListState(const QString& editText) {
 }
 
 void MainWindow::AddEntry(const std::string& name, int slot) {
-  if (bulkLoading_) {
-    if (presorted_) {
-      ++presortedAdded_;  // start-up has them in list order already
-    } else {
-      pending_.emplace_back(Q(name), slot);
-    }
+  if (bulkLoad_.loading()) {
+    bulkLoad_.Add(Q(name), slot);
     return;
   }
   const QString text = Q(name);

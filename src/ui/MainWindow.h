@@ -13,10 +13,12 @@
 
 #include "model/GeneratorSettings.h"
 #include "model/MessageBoxDesign.h"
+#include "model/SessionFile.h"
 #include "model/TemplateCommands.h"
 #include "model/TemplateStore.h"
 #include "ui/SingleInstance.h"
 #include "ui/StartupRead.h"
+#include "ui/TemplateListModel.h"
 
 class QAction;
 class QComboBox;
@@ -126,10 +128,8 @@ class MainWindow : public QWidget,
   void makeDeliveryCommands();
   void MarkSavedEntrySelected();
 
-  enum class ReadOutcome { Read, Retry, GiveUp };
-  ReadOutcome ReadSettingsFile(WindowPlacement& placement);
+  void ReadSettingsFile(WindowPlacement& placement);
   void PlaceWindow(const WindowPlacement& placement);
-  static std::int64_t StoredTwips(int pixels, int placedPixels, std::int64_t placedTwips);
   void Unload();
   // Writes the templates, and with `windowState` the window's keys, into the
   // settings file as one atomic replacement; the first write of a run backs
@@ -160,22 +160,13 @@ class MainWindow : public QWidget,
   std::unique_ptr<DeliveryHost> deliveryHost_;
   std::unique_ptr<DeliveryCommands> delivery_;
   QCollator collator_;
-  class TemplateListModel;
   TemplateListModel* listModel_ = nullptr;  // the template list's entries, in list order
-  bool bulkLoading_ = false;
-  std::vector<std::pair<QString, int>> pending_;  // entries gathered while bulk loading
-  // The gathered entries already in list order, when start-up sorted them.
-  struct Presorted {
-    std::vector<QString> names;
-    std::vector<int> slotIds;
-  };
-  std::optional<Presorted> presorted_;
-  std::size_t presortedAdded_ = 0;  // entries added while presorted_ is set
+  TemplateListBulkLoad bulkLoad_;
   std::unique_ptr<StartupRead> startupRead_;  // until the first read of the file
   int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;
-  bool backedUp_ = false;  // the backup holds the file as this run found it
+  RunBackup runBackup_;  // the backup holds the file as this run found it
   // The design on screen when a logout saved without it: the close that
   // ends the session asks no second time.
   std::optional<MessageBoxDesign> givenUpAtSessionEnd_;

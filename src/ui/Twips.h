@@ -2,11 +2,15 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <QWidget>
+#include <cmath>
 
 namespace alertwell {
 
 // Window geometry is designed in twips; 15 twips are one device-independent
-// pixel at 96 dpi, and Qt's high-DPI scaling does the rest.
+// pixel at 96 dpi, and Qt's high-DPI scaling does the rest. The one layout
+// helper of the program's windows.
 inline constexpr int kTwipsPerPixel = 15;
 
 constexpr int Px(int twips) {
@@ -14,8 +18,28 @@ constexpr int Px(int twips) {
                     : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 constexpr int ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-inline QRect TwipsRect(int left, int top, int width, int height) {
+constexpr QRect TwipsRect(int left, int top, int width, int height) {
   return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+// Pixels for twips stretched by `scale` (a wider desktop font).
+inline int ScaledPx(int twips, double scale) {
+  return Px(static_cast<int>(std::lround(twips * scale)));
+}
+
+// Names a control and puts it at its designed place, in pixels.
+inline void PlaceNamed(QWidget* control, const char* name, const QRect& place) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(place);
+}
+
+// A caption taller than its designed place grows about its middle, never
+// above the top of its parent.
+inline QRect GrownAboutMiddle(QRect place, int neededHeight) {
+  if (neededHeight <= place.height()) return place;
+  const int grow = neededHeight - place.height();
+  place.adjust(0, -(grow / 2), 0, grow - grow / 2);
+  if (place.top() < 0) place.moveTop(0);
+  return place;
 }
 
 }  // namespace alertwell

@@ -3,7 +3,7 @@
 #                              openbox and a private session bus, once
 #   e2e_private_desktop DIR    a throw-away home under DIR, no settings of
 #                              the user's, GSettings in memory
-# The caller sets app, probe, layout, work and shots before using the rest;
+# The caller sets app, probe, work and shots before using the rest;
 # the mousepad helpers also use editor and editor_pid.
 
 e2e_enter() {
@@ -109,22 +109,27 @@ close_editor() {
 
 # --- the program
 start_app() {  # start_app DIR: the program on its own settings folder
-  "$app" --dir "$1" >"$work/alertwell.log" 2>&1 &
+  controls=$work/controls.txt
+  rm -f "$controls"
+  ALERTWELL_TEST_CONTROLS=$controls "$app" --dir "$1" >"$work/alertwell.log" 2>&1 &
   app_pid=$!
   main=$(find_window '^Alertwell$') || true
   [ -n "$main" ] || { cat "$work/alertwell.log" >&2; fail "the main window did not appear"; }
+  for _ in $(seq 1 200); do
+    [ -e "$controls" ] && break
+    sleep 0.05
+  done
+  [ -e "$controls" ] || fail "the program did not tell where its controls are"
   sleep 0.3  # let it finish its first paint before the first click
   read -r main_x main_y < <("$probe" origin "$main")
 }
-# The centre of a control, from its twips rectangle in the main window's
-# source, so that the run follows the layout (15 twips to the pixel).
+# The centre of a control, as the program itself tells where it put it.
 control_centre() {  # control_centre NAME -> "X Y" on the screen
   local rect
-  rect=$(grep -oE "\"$1\", [0-9]+, [0-9]+, [0-9]+(, [0-9]+)?" "$layout" | head -n1 | tr -d '",')
-  [ -n "$rect" ] || fail "no rectangle for $1 in $layout"
+  rect=$(awk -v name="$1" '$1 == name { print $2, $3, $4, $5; exit }' "$controls")
+  [ -n "$rect" ] || fail "the program has no control $1"
   set -- $rect
-  local left=$2 top=$3 width=$4 height=${5:-$4}
-  echo "$((main_x + (left + width / 2) / 15)) $((main_y + (top + height / 2) / 15))"
+  echo "$((main_x + $1 + $3 / 2)) $((main_y + $2 + $4 / 2))"
 }
 click() {  # click CONTROL PROBE-OPTIONS...: prints the probe's milliseconds
   local control=$1

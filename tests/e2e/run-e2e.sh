@@ -27,9 +27,9 @@ e2e_trace_errors
 editor_name=mousepad
 
 build=$(cd "${1:?usage: run-e2e.sh BUILD_DIR}" && pwd)
-app=$build/src/app/alertwell
+# The test build: the shipped program, and it tells where its controls are.
+app=$build/tests/program/alertwell
 probe=$build/tests/e2e/e2e_probe
-layout=$here/../../src/ui/MainWindow.cpp
 for file in "$app" "$probe"; do
   [ -x "$file" ] || { echo "e2e: $file is missing: build first" >&2; exit 2; }
 done

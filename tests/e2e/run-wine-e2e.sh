@@ -34,7 +34,6 @@ build=$(cd "${1:?usage: run-wine-e2e.sh BUILD_DIR}" && pwd)
 # The test build of the program: it writes the message log this run reads.
 app=$build/tests/program/alertwell
 probe=$build/tests/e2e/e2e_probe
-layout=$here/../../src/ui/MainWindow.cpp
 paste_rounds=${ALERTWELL_WINE_E2E_ROUNDS:-20}
 repeat=${ALERTWELL_WINE_E2E_REPEAT:-3}
 # A round ends unchanged only after the program's own longest wait has run

@@ -7,9 +7,14 @@
 //   ALERTWELL_TEST_SLOW_SAVE_MS=N     each settings save pauses N ms halfway
 //   ALERTWELL_TEST_ACCEPT_DIALOG=config|header   once the window is up, opens
 //       that dialog and presses its OK, then prints "dialog-accepted"
+//   ALERTWELL_TEST_CONTROLS=FILE      once the window is shown, writes one
+//       line "NAME X Y WIDTH HEIGHT" per named control, in pixels from the
+//       window's client corner, so that scripts find controls where the
+//       program put them
 //   ALERTWELL_EXIT_WHEN_SHOWN=1       prints "shown-at-ns NS" when the window
 //       is shown, then ends at once (the start-up benchmark)
 #include <QDialog>
+#include <QWidget>
 #include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
@@ -116,6 +121,25 @@ void AcceptDialog(alertwell::AppContext& ctx, alertwell::MainWindow& window, std
   });
 }
 
+void WriteControls(alertwell::MainWindow& window, std::string path) {
+  QTimer::singleShot(0, &window, [&window, path] {
+    std::string lines;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || !w->isVisibleTo(&window)) continue;
+      const QPoint at = w->mapTo(&window, QPoint(0, 0));
+      lines += w->objectName().toStdString() + ' ' + std::to_string(at.x()) + ' ' +
+               std::to_string(at.y()) + ' ' + std::to_string(w->width()) + ' ' +
+               std::to_string(w->height()) + '\n';
+    }
+    // Whole or not at all: the script waits for the name to appear.
+    const std::string partial = path + ".part";
+    if (std::FILE* file = std::fopen(partial.c_str(), "w")) {
+      std::fwrite(lines.data(), 1, lines.size(), file);
+      if (std::fclose(file) == 0) std::rename(partial.c_str(), path.c_str());
+    }
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,9 +153,12 @@ int main(int argc, char** argv) {
     alertwell::SetSlowSaveForTests(std::strtol(ms, nullptr, 10));
   }
   const char* accept = Env("ALERTWELL_TEST_ACCEPT_DIALOG");
+  const char* controls = Env("ALERTWELL_TEST_CONTROLS");
   const bool exitWhenShown = Env("ALERTWELL_EXIT_WHEN_SHOWN") != nullptr;
-  hooks.shown = [accept, exitWhenShown](alertwell::AppContext& ctx, alertwell::MainWindow& window) {
+  hooks.shown = [accept, controls, exitWhenShown](alertwell::AppContext& ctx,
+                                                  alertwell::MainWindow& window) {
     if (exitWhenShown) ExitWhenShown();
+    if (controls != nullptr) WriteControls(window, controls);
     if (accept != nullptr) AcceptDialog(ctx, window, accept);
   };
   return alertwell::RunProgram(argc, argv, hooks);

@@ -57,17 +57,21 @@ class MainWindowHarness {
   QString iniPath() const { return path(QStringLiteral("Alertwell.ini")); }
   QString backupPath() const { return path(QStringLiteral("Alertwell.bak")); }
 
-  static void Write(const QString& file, const QByteArray& content) {
+  // Helpers report a failure to the caller, whose QVERIFY ends the test.
+  [[nodiscard]] static bool Write(const QString& file, const QByteArray& content) {
     QFile f(file);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file));
-    f.write(content);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      qWarning("cannot write %s", qPrintable(file));
+      return false;
+    }
+    return f.write(content) == content.size();
   }
   static QByteArray Read(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
     return f.readAll();
   }
-  void WriteIni(const QByteArray& content) { Write(iniPath(), content); }
+  [[nodiscard]] bool WriteIni(const QByteArray& content) { return Write(iniPath(), content); }
   QByteArray ReadIni() const { return Read(iniPath()); }
 
   // Builds the window and runs its start-up.
@@ -109,11 +113,15 @@ class MainWindowHarness {
     return names;
   }
   // Picks an entry with the mouse-and-keyboard path of the list.
-  void Pick(const QString& name) {
+  [[nodiscard]] bool Pick(const QString& name) {
     const int position = templates()->findText(name, Qt::MatchExactly);
-    QVERIFY2(position >= 0, qPrintable(name));
+    if (position < 0) {
+      qWarning("no entry %s", qPrintable(name));
+      return false;
+    }
     templates()->setCurrentIndex(position);
     emit templates()->activated(position);
+    return true;
   }
   void TypeName(const QString& name) {
     QLineEdit* edit = templates()->lineEdit();

@@ -90,7 +90,7 @@ class CodePaneTest : public QObject {
     QFETCH(QString, defaultButton);
     QFETCH(bool, modal);
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nDirectPaste=0\nSoundOnCopy=0\nCodePane=1\n" + settings);
+    QVERIFY(h.WriteIni("[Settings 32]\nDirectPaste=0\nSoundOnCopy=0\nCodePane=1\n" + settings));
     QVERIFY(h.Start());
     CodePane* pane = PaneOf(h);
     QVERIFY(pane->isVisible());
@@ -163,9 +163,9 @@ class CodePaneTest : public QObject {
 
   void paneFollowsEveryControlAndTheConfiguration() {
     MainWindowHarness h;
-    h.WriteIni(
+    QVERIFY(h.WriteIni(
         "[Settings 32]\nAlwaysOnTop=0\n[Templates]\nTemplateCount=1\n"
-        "Template000=Kept|Kept app|Kept text|2|3|1|1\n");
+        "Template000=Kept|Kept app|Kept text|2|3|1|1\n"));
     QVERIFY(h.Start());
     CodePane* pane = PaneOf(h);
     QVERIFY(!pane->isVisible());
@@ -192,7 +192,7 @@ class CodePaneTest : public QObject {
     follows("a default button");
     h.ClickPicture("butModal");
     follows("system modal");
-    h.Pick(QStringLiteral("Kept"));
+    QVERIFY(h.Pick(QStringLiteral("Kept")));
     QVERIFY(QString::fromStdString(pane->code()).contains(QStringLiteral("Kept text")));
     follows("a template");
     h.Click("butNew");
@@ -265,7 +265,7 @@ class CodePaneTest : public QObject {
   // gets no trace of it, and other keys and sections survive.
   void shownStateIsKeptInTheSettingsFile() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nAlwaysOnTop=0\nSomeoneElse=kept\n[Other]\nx=1\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nAlwaysOnTop=0\nSomeoneElse=kept\n[Other]\nx=1\n"));
     QVERIFY(h.Start());
     QVERIFY(h.Close());
     QVERIFY(!h.ReadIni().contains("CodePane"));

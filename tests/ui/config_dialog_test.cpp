@@ -53,11 +53,12 @@ class ConfigDialogTest : public QObject {
   std::vector<bool> captionCalls_;
   std::unique_ptr<ConfigDialog> dlg_;
 
-  void open() {
+  // Helpers report a failure to the caller, whose QVERIFY ends the test.
+  [[nodiscard]] bool open() {
     dlg_ = std::make_unique<ConfigDialog>(ctx_);
     dlg_->show();
     dlg_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dlg_.get()));
+    return QTest::qWaitForWindowActive(dlg_.get());
   }
   template <typename T>
   T* w(const char* name) {
@@ -69,10 +70,14 @@ class ConfigDialogTest : public QObject {
   QCheckBox* box(const char* name) { return w<QCheckBox>(name); }
   void showPage(int index) { w<QTabWidget>("TabDlg")->setCurrentIndex(index); }
   // Leaves `field` for `next` the way Tab does, and lets the check run.
-  void leave(QWidget* field, QWidget* next) {
-    QCOMPARE(QApplication::focusWidget(), field);
+  [[nodiscard]] bool leave(QWidget* field, QWidget* next) {
+    if (QApplication::focusWidget() != field) {
+      qWarning("the focus is not on %s", qPrintable(field->objectName()));
+      return false;
+    }
     next->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
+    return true;
   }
   void enterInto(QLineEdit* field, const QString& text) {
     field->setFocus(Qt::TabFocusReason);
@@ -99,7 +104,7 @@ class ConfigDialogTest : public QObject {
   void cleanup() { dlg_.reset(); }
 
   void defaultsLoadAsDocumented() {
-    open();
+    QVERIFY(open());
     QVERIFY(!box("chkUseVar")->isChecked());
     for (const char* f : {"txtVarCapt", "txtVarMsg", "txtVarResp"}) QVERIFY(!edit(f)->isEnabled());
     QVERIFY(edit("txtVarNL")->isEnabled());
@@ -135,7 +140,7 @@ class ConfigDialogTest : public QObject {
     ctx_.settings.SoundOnCopy = 0;
     ctx_.settings.DirectPaste = 0;
     ctx_.settings.TabsWidth = -7;
-    open();
+    QVERIFY(open());
     for (const char* f : {"txtVarCapt", "txtVarMsg", "txtVarResp"}) QVERIFY(edit(f)->isEnabled());
     QVERIFY(box("chkUseVar")->isChecked());
     QVERIFY(w<QRadioButton>("optVB3Const")->isChecked());
@@ -158,7 +163,7 @@ class ConfigDialogTest : public QObject {
   }
 
   void dependencyRules() {
-    open();
+    QVERIFY(open());
     showPage(0);
     QCheckBox* block = box("chkRespIfBlock");
     QCheckBox* respConst = box("chkRespConst");
@@ -176,7 +181,7 @@ class ConfigDialogTest : public QObject {
   }
 
   void ruleBoxesSwitchTheirFields() {
-    open();
+    QVERIFY(open());
     box("chkShowPaste")->setChecked(false);
     QVERIFY(edit("txtBaseTabs")->isEnabled());
     QVERIFY(!edit("txtTabsWidth")->isEnabled());
@@ -209,11 +214,11 @@ class ConfigDialogTest : public QObject {
     QFETCH(bool, fails);
     QFETCH(int, stored);
     ctx_.settings.DirectPaste = 0;
-    open();
+    QVERIFY(open());
     showPage(0);
     QLineEdit* field = edit("txtBaseTabs");
     enterInto(field, typed);
-    leave(field, box("chkBeepOnTest"));
+    QVERIFY(leave(field, box("chkBeepOnTest")));
     if (fails) {
       QCOMPARE(messages_.boxes.size(), 1u);
       QCOMPARE(messages_.boxes[0].text, std::string("This number must be beetween 0 and 10"));
@@ -231,11 +236,11 @@ class ConfigDialogTest : public QObject {
   }
 
   void tabsWidthRangeCheck() {
-    open();
+    QVERIFY(open());
     showPage(0);
     QLineEdit* field = edit("txtTabsWidth");
     enterInto(field, "0");
-    leave(field, box("chkShowPaste"));
+    QVERIFY(leave(field, box("chkShowPaste")));
     QCOMPARE(messages_.boxes.size(), 1u);
     QCOMPARE(messages_.boxes[0].text,
              std::string("This number must be beetween 1 and 10. It's recommended to keep it 4."));
@@ -246,7 +251,7 @@ class ConfigDialogTest : public QObject {
   }
 
   void tabsWidthQuestion() {
-    open();
+    QVERIFY(open());
     showPage(0);
     QLineEdit* field = edit("txtTabsWidth");
     QWidget* next = edit("txtBaseTabs")->isEnabled() ? static_cast<QWidget*>(edit("txtBaseTabs"))
@@ -255,12 +260,12 @@ class ConfigDialogTest : public QObject {
     QWidget* other = box("chkShowPaste");
 
     enterInto(field, " 4 ");  // same number as stored: no question
-    leave(field, other);
+    QVERIFY(leave(field, other));
     QVERIFY(messages_.boxes.empty());
 
     messages_.Script({IdNo});
     enterInto(field, "8");
-    leave(field, other);
+    QVERIFY(leave(field, other));
     QCOMPARE(messages_.boxes.size(), 1u);
     QCOMPARE(messages_.boxes[0].text, std::string(kTabsQuestion));
     QCOMPARE(messages_.boxes[0].style, 4 + 32 + 256);
@@ -270,10 +275,10 @@ class ConfigDialogTest : public QObject {
 
     messages_.Script({IdYes, IdYes});
     enterInto(field, "8");
-    leave(field, other);
+    QVERIFY(leave(field, other));
     QCOMPARE(field->text(), QString("8"));
     enterInto(field, "8");  // still not stored: asked again
-    leave(field, other);
+    QVERIFY(leave(field, other));
     QCOMPARE(messages_.boxes.size(), 3u);
     pressOk();
     QCOMPARE(ctx_.settings.TabsWidth, 8);
@@ -289,7 +294,7 @@ class ConfigDialogTest : public QObject {
   void enterStoresWithoutTheCheck() {
     QFETCH(QString, typed);
     QFETCH(int, stored);
-    open();
+    QVERIFY(open());
     showPage(0);
     QLineEdit* field = edit("txtTabsWidth");
     enterInto(field, typed);
@@ -303,10 +308,10 @@ class ConfigDialogTest : public QObject {
 
   void captionVariableCheck() {
     ctx_.settings.UseVar = 1;
-    open();
+    QVERIFY(open());
     QLineEdit* capt = edit("txtVarCapt");
     enterInto(capt, "   ");
-    leave(capt, edit("txtVarMsg"));
+    QVERIFY(leave(capt, edit("txtVarMsg")));
     QCOMPARE(messages_.boxes.size(), 1u);
     QCOMPARE(messages_.boxes[0].text,
              std::string("Are you ever heard about variable name that contains 0 chars?"));
@@ -314,14 +319,14 @@ class ConfigDialogTest : public QObject {
     QCOMPARE(messages_.boxes[0].style, 0);
     QCOMPARE(capt->text(), QString("   "));
     QCOMPARE(QApplication::focusWidget(), capt);
-    leave(capt, edit("txtVarMsg"));
+    QVERIFY(leave(capt, edit("txtVarMsg")));
     QCOMPARE(messages_.boxes.size(), 2u);  // each time it is left
 
     capt->setText("Title$");
-    leave(capt, edit("txtVarMsg"));
+    QVERIFY(leave(capt, edit("txtVarMsg")));
     QLineEdit* msg = edit("txtVarMsg");
     msg->setText("");
-    leave(msg, edit("txtVarResp"));
+    QVERIFY(leave(msg, edit("txtVarResp")));
     QCOMPARE(messages_.boxes.size(), 2u);  // no check on the message variable
     pressOk();
     QCOMPARE(ctx_.settings.VarCapt, std::string("Title$"));
@@ -330,7 +335,7 @@ class ConfigDialogTest : public QObject {
 
   void okStoresAndSaves() {
     ctx_.settings.LongDate = 0;  // changed by the header editor, saved here
-    open();
+    QVERIFY(open());
     showPage(0);
     edit("txtLastCommand")->setText("  Beep ");
     edit("txtWavName")->setText("  ding.wav  ");
@@ -370,7 +375,7 @@ class ConfigDialogTest : public QObject {
     } else {
       ctx_.iniPath = ctx_.programDir + "/missing folder/Alertwell.ini";
     }
-    open();
+    QVERIFY(open());
     box("chkUseConst")->setChecked(false);
     pressOk();
     QVERIFY(!dlg_->isVisible());
@@ -386,7 +391,7 @@ class ConfigDialogTest : public QObject {
 
   void leavingABadFieldByChangingThePageBringsItBack() {
     ctx_.settings.DirectPaste = 0;
-    open();
+    QVERIFY(open());
     showPage(0);
     QLineEdit* field = edit("txtBaseTabs");
     enterInto(field, "x");
@@ -408,7 +413,7 @@ class ConfigDialogTest : public QObject {
     QFETCH(int, way);
     ctx_.settings.AlwaysOnTop = -1;
     const GeneratorSettings before = ctx_.settings;
-    open();
+    QVERIFY(open());
     QCOMPARE(topmostCalls_, std::vector<bool>{false});
     showPage(0);
     QLineEdit* field = edit("txtTabsWidth");
@@ -433,11 +438,11 @@ class ConfigDialogTest : public QObject {
 
   void okPutsMainWindowBackOnTopOnlyWhenItWas() {
     ctx_.settings.AlwaysOnTop = 0;
-    open();
+    QVERIFY(open());
     pressOk();
     QVERIFY(topmostCalls_.empty());
     ctx_.settings.AlwaysOnTop = 1;
-    open();
+    QVERIFY(open());
     pressOk();
     QCOMPARE(topmostCalls_, (std::vector<bool>{false, true}));
   }
@@ -450,7 +455,7 @@ class ConfigDialogTest : public QObject {
   void clickingOkAwayFromABadFieldShowsTheCheckFirst() {
     QFETCH(bool, loopBetween);
     ctx_.settings.DirectPaste = 0;
-    open();
+    QVERIFY(open());
     showPage(0);
     QLineEdit* field = edit("txtBaseTabs");
     enterInto(field, "12");
@@ -474,7 +479,7 @@ class ConfigDialogTest : public QObject {
     QTemporaryDir shipped;
     { std::ofstream(shipped.path().toStdString() + "/manual.html") << "<html></html>"; }
     ctx_.dataDir = shipped.path().toStdString();
-    open();
+    QVERIFY(open());
     std::vector<QUrl> opened;
     dlg_->setUrlOpener([&](const QUrl& url) {
       opened.push_back(url);
@@ -498,7 +503,7 @@ class ConfigDialogTest : public QObject {
   void helpFailureIsReportedAndTheDialogStays() {
     QFETCH(bool, manualExists);
     if (manualExists) std::ofstream(ctx_.programDir + "/manual.html") << "<html></html>";
-    open();
+    QVERIFY(open());
     int calls = 0;
     dlg_->setUrlOpener([&](const QUrl&) {
       ++calls;
@@ -532,7 +537,7 @@ class ConfigDialogTest : public QObject {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ":" + path);
     std::ofstream(ctx_.programDir + "/manual.html") << "<html></html>";
-    open();
+    QVERIFY(open());
     w<QPushButton>("butHelp")->click();
     QVERIFY(dlg_->isVisible());
     if (status == 0) {
@@ -550,7 +555,7 @@ class ConfigDialogTest : public QObject {
 
   void headerEditorChoiceLivesInMemoryUntilOk() {
     ctx_.settings.LongDate = 0;
-    open();
+    QVERIFY(open());
     showPage(0);
     bool sawEditor = false;
     QTimer::singleShot(0, [&] {
@@ -571,7 +576,7 @@ class ConfigDialogTest : public QObject {
   }
 
   void focusOrder() {
-    open();
+    QVERIFY(open());
     const QStringList expected = {
         "butOK",        "butCancel",     "chkSoundOnCopy",  "txtWavName",   "txtLastCommand",
         "chkMinOnCopy", "chkRespIfBlock", "chkBeepOnTest",  "chkShowPaste", "butHeaderEditor",
@@ -592,7 +597,7 @@ class ConfigDialogTest : public QObject {
   }
 
   void captionsFitAndControlsDoNotOverlap() {
-    open();
+    QVERIFY(open());
     auto* tabs = w<QTabWidget>("TabDlg");
     QStringList faults;
     for (int page = 0; page < tabs->count(); ++page) {
@@ -638,7 +643,7 @@ class ConfigDialogTest : public QObject {
     std::ofstream(ctx_.programDir + "/header.txt", std::ios::binary)
         << "'----------------------------------------\r\n' Created: %DATE% %TIME%\r\n"
            "'----------------------------------------\r\n";
-    open();
+    QVERIFY(open());
     const char* names[] = {"misc", "variables", "constants", "about"};
     for (int page = 0; page < 4; ++page) {
       showPage(page);

@@ -21,10 +21,15 @@ namespace {
 ExtraFlagsChooser* Chooser(MainWindowHarness& h) { return h.find<ExtraFlagsChooser>("butExtraFlags"); }
 
 // Chooses a flag from the menu as the user does.
-void Choose(MainWindowHarness& h, const char* vbName) {
+// False when the menu has no such flag; the caller's QVERIFY ends the test.
+[[nodiscard]] bool Choose(MainWindowHarness& h, const char* vbName) {
   QAction* action = Chooser(h)->flagsMenu()->findChild<QAction*>(QString::fromLatin1(vbName));
-  QVERIFY2(action != nullptr, vbName);
+  if (action == nullptr) {
+    qWarning("no flag %s in the menu", vbName);
+    return false;
+  }
   action->trigger();
+  return true;
 }
 
 int TestStyle(MainWindowHarness& h) {
@@ -49,8 +54,8 @@ class ExtraFlagsWindowTest : public QObject {
     for (const char* name : {"butTest", "cmbButtons"}) {
       QCOMPARE(h.window->findChild<QWidget*>(name)->contextMenuPolicy(), Qt::CustomContextMenu);
     }
-    Choose(h, "vbMsgBoxHelpButton");
-    Choose(h, "vbMsgBoxRtlReading");
+    QVERIFY(Choose(h, "vbMsgBoxHelpButton"));
+    QVERIFY(Choose(h, "vbMsgBoxRtlReading"));
     QCOMPARE(chooser->text(), QStringLiteral("Flags (2)"));
     h.combo("cmbButtons")->setCurrentIndex(4);
     QCOMPARE(TestStyle(h), 4 + 16384 + 1048576);
@@ -60,7 +65,7 @@ class ExtraFlagsWindowTest : public QObject {
     MainWindowHarness h;
     QVERIFY(h.Start());
     h.ClickPicture("butDefault2");
-    Choose(h, "vbDefaultButton4");
+    QVERIFY(Choose(h, "vbDefaultButton4"));
     QVERIFY(!h.picture("butDefault2")->isPressed());
     QCOMPARE(TestStyle(h), 768);
     h.ClickPicture("butDefault3");
@@ -74,8 +79,8 @@ class ExtraFlagsWindowTest : public QObject {
     {
       MainWindowHarness h(keep.path());
       QVERIFY(h.Start());
-      Choose(h, "vbMsgBoxRight");
-      Choose(h, "vbMsgBoxSetForeground");
+      QVERIFY(Choose(h, "vbMsgBoxRight"));
+      QVERIFY(Choose(h, "vbMsgBoxSetForeground"));
       h.TypeName(QStringLiteral("Aligned"));
       h.Click("butSave");
       h.Click("butNew");  // unchanged since saving: no question
@@ -87,25 +92,25 @@ class ExtraFlagsWindowTest : public QObject {
     }
     MainWindowHarness h(keep.path());
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("Aligned"));
+    QVERIFY(h.Pick(QStringLiteral("Aligned")));
     QCOMPARE(Chooser(h)->flags(), 524288 | 65536);
     QVERIFY(!h.window->store().IsChanged());
-    Choose(h, "vbMsgBoxRight");
+    QVERIFY(Choose(h, "vbMsgBoxRight"));
     QVERIFY(h.window->store().IsChanged());
   }
 
   void promptOverTheLimitIsFlagged() {
     MainWindowHarness h;
     const QByteArray near(1023, 'x');
-    h.WriteIni("[Templates]\r\nTemplate000=Long||" + near + "%NL% |4|0|0|0\r\n"
-               "Template001=Fits||" + near + "x|4|0|0|0\r\nTemplateCount=2\r\n");
+    QVERIFY(h.WriteIni("[Templates]\r\nTemplate000=Long||" + near + "%NL% |4|0|0|0\r\n"
+               "Template001=Fits||" + near + "x|4|0|0|0\r\nTemplateCount=2\r\n"));
     QVERIFY(h.Start());
     auto* warning = h.find<QLabel>("lblPromptLimit");
     QVERIFY(!warning->isVisible());
-    h.Pick(QStringLiteral("Long"));  // 1,023 characters and a line break of two
+    QVERIFY(h.Pick(QStringLiteral("Long")));  // 1,023 characters and a line break of two
     QVERIFY(warning->isVisible());
     QVERIFY(warning->toolTip().contains(QStringLiteral("1,024")));
-    h.Pick(QStringLiteral("Fits"));  // exactly the limit
+    QVERIFY(h.Pick(QStringLiteral("Fits")));  // exactly the limit
     QVERIFY(!warning->isVisible());
   }
 

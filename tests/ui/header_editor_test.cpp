@@ -38,11 +38,12 @@ class HeaderEditorTest : public QObject {
   std::unique_ptr<HeaderEditor> dlg_;
 
   std::string file() { return ctx_.programDir + "/header.txt"; }
-  void open() {
+  // Reports a failure to the caller, whose QVERIFY ends the test.
+  [[nodiscard]] bool open() {
     dlg_ = std::make_unique<HeaderEditor>(ctx_);
     dlg_->show();
     dlg_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dlg_.get()));
+    return QTest::qWaitForWindowActive(dlg_.get());
   }
   template <typename T>
   T* w(const char* name) {
@@ -85,7 +86,7 @@ class HeaderEditorTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     Write(file(), bytes.toStdString());
-    open();
+    QVERIFY(open());
     QCOMPARE(text()->toPlainText(), shown);
     QCOMPARE(QApplication::focusWidget(), text());
   }
@@ -94,7 +95,7 @@ class HeaderEditorTest : public QObject {
     const std::string original = "'---\r\n' Created: %DATE% %TIME%\r\n'\xC2\xA0nbsp\r\n\r\n";
     Write(file(), original);
     for (int round = 0; round < 2; ++round) {
-      open();
+      QVERIFY(open());
       press("butOK");
       QVERIFY(!dlg_->isVisible());
       QCOMPARE(Read(file()), original);
@@ -103,7 +104,7 @@ class HeaderEditorTest : public QObject {
 
   void okWithoutAFileCreatesItWithCrLf() {
     Write(ctx_.dataDir + "/header.txt", "' shipped");
-    open();
+    QVERIFY(open());
     QCOMPARE(text()->toPlainText(), QString("' shipped"));  // the sample to start from
     text()->setPlainText("' one\n' two");
     press("butOK");
@@ -122,7 +123,7 @@ class HeaderEditorTest : public QObject {
     QFETCH(int, inMemory);
     QFETCH(bool, ticked);
     ctx_.settings.LongDate = static_cast<std::int16_t>(inMemory);
-    open();  // no header.txt: empty text, box set all the same
+    QVERIFY(open());  // no header.txt: empty text, box set all the same
     QVERIFY(text()->toPlainText().isEmpty());
     QCOMPARE(w<QCheckBox>("chkLongDate")->isChecked(), ticked);
     w<QCheckBox>("chkLongDate")->setChecked(!ticked);
@@ -133,7 +134,7 @@ class HeaderEditorTest : public QObject {
   void cancelTouchesNothing() {
     Write(file(), "kept");
     ctx_.settings.LongDate = 1;
-    open();
+    QVERIFY(open());
     text()->setPlainText("changed");
     w<QCheckBox>("chkLongDate")->setChecked(false);
     QTest::keyClick(text(), Qt::Key_Escape);
@@ -146,7 +147,7 @@ class HeaderEditorTest : public QObject {
     Write(file(), "kept");
     QCOMPARE(::chmod(file().c_str(), 0444), 0);
     ctx_.settings.LongDate = 1;
-    open();
+    QVERIFY(open());
     text()->setPlainText("new text");
     w<QCheckBox>("chkLongDate")->setChecked(false);
     press("butOK");
@@ -166,7 +167,7 @@ class HeaderEditorTest : public QObject {
 
   void insertButtonsReplaceTheSelection() {
     Write(file(), "' Date: abc!");
-    open();
+    QVERIFY(open());
     select(8, 11);
     press("butDate");
     press("butTime");
@@ -177,7 +178,7 @@ class HeaderEditorTest : public QObject {
 
   void clipboardButtonsWorkOnTheSelection() {
     Write(file(), "one\ntwo three");
-    open();
+    QVERIFY(open());
     select(2, 7);
     press("butCopy");
     QCOMPARE(clipboard_.text, std::string("e\r\ntwo"));  // CR LF on the clipboard
@@ -219,7 +220,7 @@ class HeaderEditorTest : public QObject {
     Write(file(), big);
     QElapsedTimer clock;
     clock.start();
-    open();
+    QVERIFY(open());
     QCoreApplication::processEvents();
     QCOMPARE(text()->toPlainText().isEmpty(), !loaded);
     QVERIFY2(clock.elapsed() < 20000, "the editor froze laying out the text");
@@ -249,7 +250,7 @@ class HeaderEditorTest : public QObject {
     QFETCH(bool, closes);
     QFETCH(bool, saved);
     Write(file(), "old");
-    open();
+    QVERIFY(open());
     text()->setPlainText("new");
     w<QPushButton>("butOK")->setFocus(Qt::TabFocusReason);
     w<QWidget>(qPrintable(focus))->setFocus(Qt::TabFocusReason);
@@ -259,7 +260,7 @@ class HeaderEditorTest : public QObject {
   }
 
   void focusOrderAndEnterInTheText() {
-    open();
+    QVERIFY(open());
     const QStringList expected = {"txtHeader", "chkLongDate", "butOK",   "butCancel", "butCut",
                                   "butCopy",   "butPaste",    "butTime", "butDate"};
     QStringList chain;

@@ -13,12 +13,15 @@
 #include "MainWindowHarness.h"
 #include "model/MessageService.h"
 #include "ui/ConfigDialog.h"
+#include "ui/MainWindowLayout.h"
 #include "ui/Twips.h"
 
 using alertwell::IdCancel;
 using alertwell::IdNo;
 using alertwell::IdYes;
 using alertwell::Px;
+using alertwell::ControlPlace;
+using alertwell::kMainWindowLayout;
 using alertwell::TwipsRect;
 using alertwell::testing::FakeSoundPlayer;
 using alertwell::testing::MainWindowHarness;
@@ -49,54 +52,50 @@ class MainWindowTest : public QObject {
  private slots:
   // ---- the controls ----
 
-  void everyControlHasItsKindPlaceAndCaption_data() {
+  void everyControlHasItsKindAndCaption_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("caption");
-    auto row = [](const char* name, const char* kind, int l, int t, int w, int h,
-                  const char* caption = "") {
+    auto row = [](const char* name, const char* kind, const char* caption = "") {
       QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
-                          << QRect(l, t, w, h) << QString::fromLatin1(caption);
+                          << QString::fromLatin1(caption);
     };
     const char* pic = "alertwell::PictureButton";
-    row("butIcon0", pic, 75, 75, 600, 600);
-    row("butIcon1", pic, 660, 75, 600, 600);
-    row("butIcon2", pic, 1245, 75, 600, 600);
-    row("butIcon3", pic, 1830, 75, 600, 600);
-    row("butTest", "QPushButton", 2475, 75, 1065, 465, "&Test");
-    row("butCopy", "QPushButton", 2475, 585, 1050, 465, "&Paste");
-    row("cmbButtons", "QComboBox", 75, 735, 2340, 300);
-    row("butDefault2", pic, 75, 1110, 360, 360);
-    row("butDefault3", pic, 420, 1110, 360, 360);
-    row("butModal", pic, 825, 1110, 360, 360);
-    row("butHeader", pic, 1230, 1110, 360, 360);
-    row("butRemAdd", pic, 1635, 1110, 360, 360);
-    row("butRemRem", pic, 1980, 1110, 360, 360);
-    row("butOnTop", pic, 2385, 1110, 360, 360);
-    row("butTemplate", pic, 2775, 1110, 360, 360);
-    row("butConfig", pic, 3165, 1110, 360, 360);
-    row("cmbTemplate", "QComboBox", 75, 1560, 3450, 315);
-    row("lblMessage", "QLabel", 75, 1890, 885, 210, "Message:");
-    row("txtMessage", "QLineEdit", 75, 2115, 3435, 285);
-    row("lblCaption", "QLabel", 90, 2430, 780, 210, "Caption:");
-    row("txtCaption", "QLineEdit", 75, 2655, 3435, 285);
-    row("butNew", "QPushButton", 75, 3075, 855, 330, "&New");
-    row("butDelete", "QPushButton", 930, 3075, 870, 330, "&Delete");
-    row("butSave", "QPushButton", 1800, 3075, 864, 336, "&Save");
-    row("butSaveAs", "QPushButton", 2670, 3075, 855, 330, "Save &As");
+    row("butIcon0", pic);
+    row("butIcon1", pic);
+    row("butIcon2", pic);
+    row("butIcon3", pic);
+    row("butTest", "QPushButton", "&Test");
+    row("butCopy", "QPushButton", "&Paste");
+    row("cmbButtons", "QComboBox");
+    row("butDefault2", pic);
+    row("butDefault3", pic);
+    row("butModal", pic);
+    row("butHeader", pic);
+    row("butRemAdd", pic);
+    row("butRemRem", pic);
+    row("butOnTop", pic);
+    row("butTemplate", pic);
+    row("butConfig", pic);
+    row("cmbTemplate", "QComboBox");
+    row("lblMessage", "QLabel", "Message:");
+    row("txtMessage", "QLineEdit");
+    row("lblCaption", "QLabel", "Caption:");
+    row("txtCaption", "QLineEdit");
+    row("butNew", "QPushButton", "&New");
+    row("butDelete", "QPushButton", "&Delete");
+    row("butSave", "QPushButton", "&Save");
+    row("butSaveAs", "QPushButton", "Save &As");
   }
-  void everyControlHasItsKindPlaceAndCaption() {
+  void everyControlHasItsKindAndCaption() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
-    QFETCH(QRect, twips);
     QFETCH(QString, caption);
     MainWindowHarness h;
     QVERIFY(h.Start());
     auto* w = h.window->findChild<QWidget*>(name);
     QVERIFY(w != nullptr);
     QVERIFY2(w->inherits(kind.toLatin1().constData()), w->metaObject()->className());
-    QCOMPARE(w->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       if (auto* p = qobject_cast<alertwell::PictureButton*>(w)) {
         QVERIFY(p->text().isEmpty());
@@ -108,6 +107,21 @@ class MainWindowTest : public QObject {
       }
     }
     if (auto* l = qobject_cast<QLabel*>(w)) QCOMPARE(l->text(), caption);
+  }
+
+  // The layout table is the one statement of the designed places: every
+  // control it names is there, where it says, inside the client area.
+  void everyControlSitsWhereTheLayoutPutsIt() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    const QRect client = h.window->rect();
+    for (const ControlPlace& place : kMainWindowLayout) {
+      const QString name = QString::fromLatin1(place.name.data(), place.name.size());
+      auto* w = h.window->findChild<QWidget*>(name);
+      QVERIFY2(w != nullptr, qPrintable(name));
+      QCOMPARE(w->geometry(), TwipsRect(place.left, place.top, place.width, place.height));
+      QVERIFY2(client.contains(w->geometry()), qPrintable(name));
+    }
   }
 
   void windowIsFixedWithTheDesignedClientArea() {
@@ -220,7 +234,7 @@ class MainWindowTest : public QObject {
 
   void testWithoutBeepOnTestIsSilent() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nBeepOnTest=0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nBeepOnTest=0\n"));
     QVERIFY(h.Start());
     h.Click("butTest");
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
@@ -280,10 +294,10 @@ class MainWindowTest : public QObject {
   void aLongerStoredMessageIsKeptWhole() {
     MainWindowHarness h;
     const QByteArray longText(300, 'm');
-    h.WriteIni("[Settings 32]\nBigLayout=1\n[Templates]\nTemplateCount=1\nTemplate000=long|cap|" +
-               longText + "|0|0|0|0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nBigLayout=1\n[Templates]\nTemplateCount=1\nTemplate000=long|cap|" +
+               longText + "|0|0|0|0\n"));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("long"));
+    QVERIFY(h.Pick(QStringLiteral("long")));
     QLineEdit* message = h.text("txtMessage");
     QCOMPARE(message->text().size(), 300);
     QVERIFY(!h.window->store().IsChanged());
@@ -293,7 +307,7 @@ class MainWindowTest : public QObject {
 
     MainWindowHarness again(h.folder);
     QVERIFY(again.Start());
-    again.Pick(QStringLiteral("long"));
+    QVERIFY(again.Pick(QStringLiteral("long")));
     message = again.text("txtMessage");
     message->setFocus();
     message->end(false);
@@ -316,7 +330,7 @@ class MainWindowTest : public QObject {
 
   void listIsSortedWithoutRegardToCaseAndCarriesSlots() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));
     QCOMPARE(h.window->SlotAt(0), 1);
@@ -328,9 +342,9 @@ class MainWindowTest : public QObject {
 
   void pickingAnEntryLoadsEveryField() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Second%NL% line"));
     QCOMPARE(h.text("txtCaption")->text(), QStringLiteral("Beta app"));
     QCOMPARE(h.combo("cmbButtons")->currentIndex(), 3);
@@ -345,7 +359,7 @@ class MainWindowTest : public QObject {
     h.ClickPicture("butTemplate");
     QTest::keyClicks(h.text("txtCaption"), "changed");  // disabled: nothing typed
     h.ClickPicture("butIcon0");
-    h.Pick(QStringLiteral("gamma"));
+    QVERIFY(h.Pick(QStringLiteral("gamma")));
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Third"));
     for (int i = 0; i < 4; ++i) QVERIFY(!h.window->IconPressed(i));
@@ -354,9 +368,9 @@ class MainWindowTest : public QObject {
 
   void typingIntoTheListSelectsNothing() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     QCOMPARE(h.window->SelectedPosition(), 1);
     QTest::keyClicks(h.templates()->lineEdit(), "x");
     QCOMPARE(h.window->SelectedPosition(), -1);
@@ -378,7 +392,7 @@ class MainWindowTest : public QObject {
     // Enter belongs to the open list: it picks the entry, it is no press of
     // the default button.
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QComboBox* list = h.templates();
     list->setFocus();
@@ -408,7 +422,7 @@ class MainWindowTest : public QObject {
 
   void saveOfANewDesignAddsASortedEntryAndPlaysTheSound() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     h.TypeName(QStringLiteral("  Delta "));
     QTest::keyClicks(h.text("txtMessage"), "Hi");
@@ -434,7 +448,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, overwritten);
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     h.TypeName(QStringLiteral("ALPHA"));
     QTest::keyClicks(h.text("txtMessage"), "New text");
@@ -452,9 +466,9 @@ class MainWindowTest : public QObject {
 
   void saveOfALoadedTemplateRenamesOrRefuses() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.TypeName(QStringLiteral("Omega"));
     h.Click("butSave");
     QVERIFY(h.messages.boxes.empty());
@@ -482,9 +496,9 @@ class MainWindowTest : public QObject {
     QFETCH(int, answer);
     QFETCH(QString, stored);
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("gamma"));
+    QVERIFY(h.Pick(QStringLiteral("gamma")));
     QTest::keyClicks(h.text("txtCaption"), "Now titled");
     h.messages.Script({answer});
     h.Click("butSaveAs");
@@ -508,9 +522,9 @@ class MainWindowTest : public QObject {
     QFETCH(QStringList, left);
     QFETCH(QString, shown);
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.messages.Script({answer});
     h.Click("butDelete");
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
@@ -526,7 +540,7 @@ class MainWindowTest : public QObject {
 
   void deleteWithANewDesignLoadsTheFirstTemplateUnasked() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QTest::keyClicks(h.text("txtMessage"), "unsaved");
     h.Click("butDelete");
@@ -538,9 +552,9 @@ class MainWindowTest : public QObject {
 
   void deleteAfterTypingAnotherNameDeletesNothing() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.TypeName(QStringLiteral("gamma"));
     h.messages.Script({IdYes});
     h.Click("butDelete");
@@ -557,9 +571,9 @@ class MainWindowTest : public QObject {
   // question names that text, and Yes must not delete the entry shown before.
   void deleteAfterTheNameWasSetWithoutKeysDeletesNothing() {
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("gamma"));
+    QVERIFY(h.Pick(QStringLiteral("gamma")));
     h.templates()->lineEdit()->setText(QStringLiteral("Alpha"));
     h.messages.Script({IdYes});
     h.Click("butDelete");
@@ -573,9 +587,9 @@ class MainWindowTest : public QObject {
     // New, then Save under a new name: the list has no selection, so the
     // question about the new name must not delete the template shown before.
     MainWindowHarness h;
-    h.WriteIni(kTemplates);
+    QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("Alpha"));
+    QVERIFY(h.Pick(QStringLiteral("Alpha")));
     h.Click("butNew");
     h.TypeName(QStringLiteral("Zeta"));
     h.Click("butSave");
@@ -590,9 +604,9 @@ class MainWindowTest : public QObject {
 
   void deleteOfTheOnlyTemplateEmptiesTheDesign() {
     MainWindowHarness h;
-    h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=solo|cap|msg|0|0|0|0\n");
+    QVERIFY(h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=solo|cap|msg|0|0|0|0\n"));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("solo"));
+    QVERIFY(h.Pick(QStringLiteral("solo")));
     h.messages.Script({IdYes});
     h.Click("butDelete");
     QCOMPARE(h.templates()->count(), 0);
@@ -662,7 +676,7 @@ class MainWindowTest : public QObject {
 
   void onTopFollowsTheTagAndBeepsWhenRefused() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nAlwaysOnTop=0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nAlwaysOnTop=0\n"));
     QVERIFY(h.Start());
     auto* pin = h.picture("butOnTop");
     const auto id = static_cast<alertwell::WindowHandle>(h.window->winId());
@@ -744,7 +758,7 @@ class MainWindowTest : public QObject {
 
   void copyPutsTheGeneratedCodeOnTheClipboard() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nDirectPaste=0\nSoundOnCopy=0\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nDirectPaste=0\nSoundOnCopy=0\n"));
     QVERIFY(h.Start());
     QTest::keyClicks(h.text("txtMessage"), "Hello");
     h.Click("butCopy");

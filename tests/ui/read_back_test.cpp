@@ -53,9 +53,9 @@ class ReadBackTest : public QObject {
  private slots:
   void theShortcutLoadsTheClipboardAsANewDesign() {
     MainWindowHarness h;
-    h.WriteIni(kSettings);
+    QVERIFY(h.WriteIni(kSettings));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.clipboard.text = kGenerated;
 
     QTest::keyClick(h.templates()->lineEdit(), Qt::Key_R, Qt::ControlModifier);
@@ -81,9 +81,9 @@ class ReadBackTest : public QObject {
 
   void aCallThatCannotBeReadIsToldAndChangesNothing() {
     MainWindowHarness h;
-    h.WriteIni(kSettings);
+    QVERIFY(h.WriteIni(kSettings));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     const QString before = Shown(h);
     h.clipboard.text = "MsgBox sPrompt, vbYesNo";
 
@@ -102,9 +102,9 @@ class ReadBackTest : public QObject {
 
   void aChangedDesignIsAskedAboutFirst() {
     MainWindowHarness h;
-    h.WriteIni(kSettings);
+    QVERIFY(h.WriteIni(kSettings));
     QVERIFY(h.Start());
-    h.Pick(QStringLiteral("beta"));
+    QVERIFY(h.Pick(QStringLiteral("beta")));
     h.text("txtCaption")->setText(QStringLiteral("Changed"));
     const QString before = Shown(h);
     h.clipboard.text = kGenerated;

@@ -80,7 +80,7 @@ class StartupTest : public QObject {
 
   void storedStateIsRestoredAndTheOldFileBackedUp() {
     MainWindowHarness h;
-    h.WriteIni(kTwoTemplates);
+    QVERIFY(h.WriteIni(kTwoTemplates));
     QVERIFY(h.Start());
     QCOMPARE(h.Entries(), (QStringList{QStringLiteral("About"), QStringLiteral("quit")}));
     QVERIFY(!h.window->isFullLayout());
@@ -122,8 +122,8 @@ class StartupTest : public QObject {
     QFETCH(int, twipsX);
     QFETCH(int, twipsY);
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nWindowX=" + QByteArray::number(storedX) + "\nWindowY=" +
-               QByteArray::number(storedY) + "\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nWindowX=" + QByteArray::number(storedX) + "\nWindowY=" +
+               QByteArray::number(storedY) + "\n"));
     QVERIFY(h.Start());
     QCOMPARE(h.window->pos(), QPoint(Px(twipsX), Px(twipsY)));
   }
@@ -148,12 +148,12 @@ class StartupTest : public QObject {
     QFETCH(QByteArray, ini);
     QFETCH(QByteArray, vbIni);
     MainWindowHarness h;
-    if (!ini.isEmpty()) h.WriteIni(ini);
+    if (!ini.isEmpty()) QVERIFY(h.WriteIni(ini));
     if (!vbIni.isEmpty()) {
       QDir().mkpath(h.path(QStringLiteral("wine/drive_c/windows")));
-      h.Write(h.path(QStringLiteral("wine/drive_c/windows/vb.ini")), vbIni);
+      QVERIFY(h.Write(h.path(QStringLiteral("wine/drive_c/windows/vb.ini")), vbIni));
     }
-    h.Write(h.backupPath(), "old backup");
+    QVERIFY(h.Write(h.backupPath(), "old backup"));
     h.messages.Script({alertwell::IdCancel});
 
     QVERIFY(!h.Start());
@@ -189,7 +189,7 @@ class StartupTest : public QObject {
     if (kind == "fifo") QCOMPARE(::mkfifo(ini.constData(), 0600), 0);
     if (kind == "zero") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.iniPath()));
     if (kind == "huge") {
-      h.WriteIni("[Templates]\nTemplateCount=0\n");
+      QVERIFY(h.WriteIni("[Templates]\nTemplateCount=0\n"));
       QVERIFY(QFile::resize(h.iniPath(), qint64{65} << 20));  // sparse
     }
     h.messages.Script({alertwell::IdCancel});
@@ -208,8 +208,8 @@ class StartupTest : public QObject {
   void recoveryRestoresAGoodBackup() {
     QFETCH(bool, readEarly);
     MainWindowHarness h;
-    h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=broken\n");
-    h.Write(h.backupPath(), kTwoTemplates);
+    QVERIFY(h.WriteIni("[Templates]\nTemplateCount=1\nTemplate000=broken\n"));
+    QVERIFY(h.Write(h.backupPath(), kTwoTemplates));
     h.messages.Script({alertwell::IdOk});
     QVERIFY(h.Start(readEarly));
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
@@ -227,7 +227,7 @@ class StartupTest : public QObject {
     // backup of Alertwell.ini. (A folder of that name cannot be read, not
     // even by root.)
     MainWindowHarness h;
-    h.WriteIni(kTwoTemplates);
+    QVERIFY(h.WriteIni(kTwoTemplates));
     QVERIFY(QDir().mkpath(h.path(QStringLiteral("wine/drive_c/windows/vb.ini"))));
     QVERIFY(h.Start(true));
     QVERIFY(h.messages.boxes.empty());
@@ -237,7 +237,7 @@ class StartupTest : public QObject {
   void recoveryWithoutBackupAsksAgainUntilCancel() {
     MainWindowHarness h;
     const QByteArray damaged = "[Templates]\nTemplateCount=1\nTemplate000=broken\n";
-    h.WriteIni(damaged);
+    QVERIFY(h.WriteIni(damaged));
     h.messages.Script({alertwell::IdOk, alertwell::IdOk, alertwell::IdCancel});
     QVERIFY(!h.Start());
     QCOMPARE(h.messages.boxes.size(), std::size_t{3});
@@ -249,7 +249,7 @@ class StartupTest : public QObject {
 
   void readOnlyFileGivesTheWriteFailureMessage() {
     MainWindowHarness h;
-    h.WriteIni(kTwoTemplates);
+    QVERIFY(h.WriteIni(kTwoTemplates));
     QVERIFY(h.Start());
     QFile::setPermissions(h.iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     QVERIFY(h.Close());  // the window goes all the same
@@ -273,7 +273,7 @@ class StartupTest : public QObject {
   void secondCopyOnTheSameFolderEndsWithoutReadingOrWriting() {
     QFETCH(bool, readEarly);
     MainWindowHarness first;
-    first.WriteIni(kTwoTemplates);
+    QVERIFY(first.WriteIni(kTwoTemplates));
     QVERIFY(first.Start(readEarly));
 
     MainWindowHarness second(first.folder);
@@ -298,8 +298,8 @@ class StartupTest : public QObject {
   void lockOfACrashedCopyIsTakenOver() {
     MainWindowHarness h;
     // What a copy that was killed leaves behind: its pid no longer runs.
-    h.Write(alertwell::InstanceLockPath(h.folder),
-            "2147480000\nalertwell\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    QVERIFY(h.Write(alertwell::InstanceLockPath(h.folder),
+            "2147480000\nalertwell\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
     QVERIFY(h.Start());
     QVERIFY(h.messages.boxes.empty());
   }
@@ -323,7 +323,7 @@ class StartupTest : public QObject {
     QFETCH(bool, starts);
     MainWindowHarness h;
     const QString lock = alertwell::InstanceLockPath(h.folder);
-    h.Write(lock, content);
+    QVERIFY(h.Write(lock, content));
     int fd = -1;
     if (heldOpen) {
       fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
@@ -343,7 +343,7 @@ class StartupTest : public QObject {
   // A lock that cannot be written (full disk) is said so, not "already running".
   void aLockThatCannotBeWrittenIsReported() {
     MainWindowHarness h;
-    h.WriteIni(kTwoTemplates);
+    QVERIFY(h.WriteIni(kTwoTemplates));
     rlimit saved{};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -411,7 +411,7 @@ class StartupTest : public QObject {
   void templateCommandsWriteAtOnceAndTheBackupKeepsTheStartState() {
     MainWindowHarness h;
     const QByteArray start = QByteArray(kTwoTemplates).replace("BigLayout=0", "BigLayout=1");
-    h.WriteIni(start);
+    QVERIFY(h.WriteIni(start));
     QVERIFY(h.Start());
     QVERIFY(h.ReadIni() == start && h.Read(h.backupPath()) == "<missing>");
 
@@ -426,7 +426,7 @@ class StartupTest : public QObject {
     h.Click("butSaveAs");
     QVERIFY(Contains(h.ReadIni(), "TemplateCount=4"));
 
-    h.Pick(QStringLiteral("quit"));
+    QVERIFY(h.Pick(QStringLiteral("quit")));
     h.messages.Script({alertwell::IdYes});
     h.Click("butDelete");
     QVERIFY(!Contains(h.ReadIni(), "Really quit?"));
@@ -442,7 +442,7 @@ class StartupTest : public QObject {
   // only when the session grants it, and its Cancel cancels the logout.
   void aSessionEndSavesLikeAClose() {
     MainWindowHarness h;
-    h.WriteIni(QByteArray(kTwoTemplates).replace("BigLayout=0", "BigLayout=1"));
+    QVERIFY(h.WriteIni(QByteArray(kTwoTemplates).replace("BigLayout=0", "BigLayout=1")));
     QVERIFY(h.Start());
     h.window->move(Px(4500), Px(1500));
     const auto noAsking = [] { return false; };
@@ -480,7 +480,7 @@ class StartupTest : public QObject {
 
   void aMovedWindowStoresItsNewPosition() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nWindowX=1000\nWindowY=1000\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nWindowX=1000\nWindowY=1000\n"));
     QVERIFY(h.Start());
     h.window->move(Px(3000), Px(1500));
     QVERIFY(h.Close());
@@ -491,7 +491,7 @@ class StartupTest : public QObject {
 
   void closingMinimizedKeepsTheStoredPosition() {
     MainWindowHarness h;
-    h.WriteIni("[Settings 32]\nWindowX=2000\nWindowY=3000\n");
+    QVERIFY(h.WriteIni("[Settings 32]\nWindowX=2000\nWindowY=3000\n"));
     QVERIFY(h.Start());
     h.window->move(10, 10);
     h.window->showMinimized();
@@ -526,7 +526,7 @@ class StartupTest : public QObject {
     QFETCH(QString, out);
     QFETCH(QString, err);
     MainWindowHarness h;
-    h.WriteIni(kTwoTemplates);
+    QVERIFY(h.WriteIni(kTwoTemplates));
     QProcess program;
     // --generate needs no display: with none to be had, a window would abort.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -51,11 +51,11 @@ class TemplateListFillTest : public QObject {
     QFETCH(bool, readEarly);
     QLocale::setDefault(QLocale(locale));
     MainWindowHarness loaded;
-    loaded.WriteIni(IniWith(kNames));
+    QVERIFY(loaded.WriteIni(IniWith(kNames)));
     QVERIFY(loaded.Start(readEarly));
 
     MainWindowHarness added;
-    added.WriteIni(IniWith({}));
+    QVERIFY(added.WriteIni(IniWith({})));
     QVERIFY(added.Start());
     for (int slot = 0; slot < kNames.size(); ++slot) {
       added.window->AddEntry(kNames[slot].toStdString(), slot);
@@ -78,12 +78,12 @@ class TemplateListFillTest : public QObject {
     // Start-up sorted for Swedish; the window sorts for German.
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     MainWindowHarness loaded;
-    loaded.WriteIni(IniWith(kNames));
+    QVERIFY(loaded.WriteIni(IniWith(kNames)));
     const QLocale swedish(QStringLiteral("sv_SE"));
     QVERIFY(loaded.Start(
         std::make_unique<alertwell::StartupRead>(loaded.folder.toStdString(), swedish)));
     MainWindowHarness german;
-    german.WriteIni(IniWith(kNames));
+    QVERIFY(german.WriteIni(IniWith(kNames)));
     QVERIFY(german.Start());
     QCOMPARE(loaded.Entries(), german.Entries());
     const QStringList entries = loaded.Entries();
@@ -93,7 +93,7 @@ class TemplateListFillTest : public QObject {
 
   void entriesAddedAfterLoadingSortIntoTheFilledList() {
     MainWindowHarness h;
-    h.WriteIni(IniWith(kNames));
+    QVERIFY(h.WriteIni(IniWith(kNames)));
     QVERIFY(h.Start());
     h.window->AddEntry("Beta", 99);
     h.window->AddEntry("aardvark", 100);

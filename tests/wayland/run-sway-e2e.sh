@@ -20,7 +20,6 @@ build=$(cd "${1:?usage: run-sway-e2e.sh BUILD_DIR}" && pwd)
 # The test build of the program: it writes the message log this run reads.
 app=$build/tests/program/alertwell
 probe=$build/tests/e2e/e2e_probe
-layout=$(cd "$here/../../src/ui" && pwd)/MainWindow.cpp
 for file in "$app" "$probe"; do
   [ -x "$file" ] || { echo "e2e: $file is missing: build first" >&2; exit 2; }
 done
@@ -70,7 +69,7 @@ trap cleanup EXIT
 
 # shellcheck source=../e2e/e2e-lib.sh
 source "$e2e/e2e-lib.sh"
-use_private_home "$work/home"
+e2e_private_desktop "$work"
 export GSETTINGS_BACKEND=memory GDK_BACKEND=x11
 
 # sway answers activation requests by its own rule; the test focuses

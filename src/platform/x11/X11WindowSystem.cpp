@@ -15,7 +15,7 @@ namespace alertwell {
 
 namespace {
 
-constexpr std::chrono::milliseconds kActivationBound{1000};
+constexpr std::chrono::milliseconds kActivationBound{2000};
 constexpr int kPollMilliseconds = 10;
 // A popup of a popup of ...: deeper chains than this are not followed.
 constexpr int kMaxPopupDepth = 8;
