@@ -423,6 +423,27 @@ TEST_F(X11Adapter, AMinimizedIdeIsVisibleAndActivationRestoresIt) {
   EXPECT_TRUE(desktop.WaitUntil([&] { return desktop.Viewable(ide); }));
 }
 
+// The manager's _NET_ACTIVE_WINDOW lags behind the focus, and still names a
+// closed window whose id the next program's window gets: keys typed on its
+// word alone went nowhere.
+TEST_F(X11Adapter, TheManagersActiveWindowAloneIsNotTheFocus) {
+  if (!WithWindowManager()) GTEST_SKIP() << "needs a window manager";
+  Window focused = desktop.Make(Named("Focused"));
+  Window named = desktop.Make(Named("Named"));
+  ASSERT_TRUE(windows->SetForeground(focused));
+  const long stale = static_cast<long>(named);
+  XChangeProperty(desktop.get(), DefaultRootWindow(desktop.get()), desktop.atom("_NET_ACTIVE_WINDOW"),
+                  XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&stale), 1);
+  XSync(desktop.get(), False);
+  EXPECT_FALSE(windows->IsForeground(named));
+  // Activation waits for the focus itself.
+  ASSERT_TRUE(windows->SetForeground(named));
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(desktop.get(), &focus, &revert);
+  EXPECT_EQ(focus, named);
+}
+
 TEST_F(X11Adapter, WithoutAWindowManagerOnlyViewableWindowsTakeTheFocus) {
   if (WithWindowManager()) GTEST_SKIP() << "the fallback path";
   Window shown = desktop.Make(Named("Shown"));
