@@ -1,6 +1,7 @@
 // A save that dies half-way, or runs out of space, must leave the previous
 // file whole: the settings file is replaced as a whole or not at all.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -78,46 +79,82 @@ class CrashDuringSave : public ::testing::Test {
 
 }  // namespace
 
+// Reads the saves a child reports, one byte each, until `count` came; false
+// when they did not come within a bound no machine needs.
+bool AwaitSaves(int fd, int count, int& seen) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (seen < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+    char byte = 0;
+    if (read(fd, &byte, 1) != 1) return false;
+    ++seen;
+  }
+  return true;
+}
+
 TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   constexpr int kTemplates = 1000;
-  const std::string newContent = SavedContent(ini, kTemplates, "new");
+  // Three versions, so that a whole file is also the right one: the one the
+  // last reported save wrote, or the next.
+  std::string versions[3];
+  versions[1] = SavedContent(ini, kTemplates, "second");
+  versions[2] = SavedContent(ini, kTemplates, "third");
   const auto start = std::chrono::steady_clock::now();
-  const std::string oldContent = SavedContent(ini, kTemplates, "old");
-  ASSERT_NE(oldContent, newContent);
-  // Kills spread over three saves as long as one takes on this machine, now:
-  // before the first, between the two, after the second.
+  versions[0] = SavedContent(ini, kTemplates, "first");
+  ASSERT_NE(versions[0], versions[1]);
+  ASSERT_NE(versions[1], versions[2]);
+  // Kills spread over three saves as long as one takes here, from the
+  // moment the child has reported none, one or two saves.
   const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
   const auto spread = static_cast<unsigned>(std::max<long long>(3 * oneSave.count(), 3000));
 
   std::mt19937 random(12345);
-  int sawOld = 0, sawNew = 0;
   for (int round = 0; round < 60; ++round) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Save the two versions in turn until killed, as configuration OK and
-      // shut-down do: read afresh, change, replace.
-      for (int i = 0;; ++i) {
+      close(reports[0]);
+      // Save the versions in turn until killed, as configuration OK and
+      // shut-down do: read afresh, change, replace; then report the save.
+      for (int i = 1;; ++i) {
         IniFile file(ini.string());
-        WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
+        static const char* const kTags[] = {"first", "second", "third"};
+        WriteTemplates(file, kTemplates, kTags[i % 3]);
         if (!file.Commit()) _exit(3);
+        if (write(reports[1], "s", 1) != 1) _exit(4);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
+    close(reports[1]);
+    int saved = 0;
+    const bool reported = AwaitSaves(reports[0], round % 3, saved);
+    if (reported) std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    char byte = 0;
+    while (read(reports[0], &byte, 1) == 1) ++saved;
+    close(reports[0]);
+    ASSERT_TRUE(reported) << "round " << round << ": the child reported " << saved << " saves";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
 
     const std::string now = Slurp(ini);
-    ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round << ": a torn file";
-    (now == oldContent ? sawOld : sawNew)++;
+    const int from = saved % 3;
+    ASSERT_TRUE(now == versions[from] || now == versions[(from + 1) % 3])
+        << "round " << round << " after " << saved << " saves: "
+        << (std::find(std::begin(versions), std::end(versions), now) == std::end(versions)
+                ? "a torn file"
+                : "an earlier version");
     ExpectLoads(ini, kTemplates);
+    // The next round starts from the first version again.
+    if (now != versions[0]) SavedContent(ini, kTemplates, "first");
   }
-  // Both versions were seen, so kills landed between and during saves.
-  EXPECT_GT(sawOld, 0);
-  EXPECT_GT(sawNew, 0);
 
   // The next save clears the temporary copies the killed ones left behind.
   IniFile again(ini.string());
