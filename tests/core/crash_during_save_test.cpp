@@ -79,22 +79,70 @@ class CrashDuringSave : public ::testing::Test {
 
 }  // namespace
 
-// Reads the saves a child reports, one byte each, until `count` came; false
-// when they did not come within a bound no machine needs.
-bool AwaitSaves(int fd, int count, int& seen) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (seen < count) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-    char byte = 0;
-    if (read(fd, &byte, 1) != 1) return false;
-    ++seen;
+// A child that saves in a loop until killed and reports each save on a
+// pipe, one byte each: the kills are timed from what it has done, whatever
+// the machine's load.
+class SavingChild {
+ public:
+  // `save(i)` makes the i-th save, i = 1, 2, ...; false ends the child.
+  template <typename Save>
+  explicit SavingChild(Save save) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      for (int i = 1;; ++i) {
+        if (!save(i)) _exit(3);
+        if (write(fds[1], "s", 1) != 1) _exit(4);
+      }
+    }
+    close(fds[1]);
+    reports_ = fds[0];
   }
-  return true;
-}
+  ~SavingChild() {
+    if (pid_ > 0 && status_ == -1) Kill();
+    if (reports_ >= 0) close(reports_);
+  }
+  bool started() const { return pid_ > 0; }
+
+  // Waits for `count` reports in all, within a bound no machine needs.
+  bool AwaitSaves(int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (saved_ < count) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd ready{reports_, POLLIN, 0};
+      if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+      if (!ReadReport()) return false;
+    }
+    return true;
+  }
+
+  // Kills the child; then saved() counts every save it reported.
+  void Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+    while (ReadReport()) {
+    }
+  }
+  int saved() const { return saved_; }
+  bool killed() const { return WIFSIGNALED(status_); }
+  int status() const { return status_; }
+
+ private:
+  bool ReadReport() {
+    char byte = 0;
+    if (read(reports_, &byte, 1) != 1) return false;
+    ++saved_;
+    return true;
+  }
+  pid_t pid_ = -1;
+  int reports_ = -1;
+  int saved_ = 0;
+  int status_ = -1;
+};
 
 TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   constexpr int kTemplates = 1000;
@@ -115,34 +163,21 @@ TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
 
   std::mt19937 random(12345);
   for (int round = 0; round < 60; ++round) {
-    int reports[2];
-    ASSERT_EQ(pipe(reports), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(reports[0]);
-      // Save the versions in turn until killed, as configuration OK and
-      // shut-down do: read afresh, change, replace; then report the save.
-      for (int i = 1;; ++i) {
-        IniFile file(ini.string());
-        static const char* const kTags[] = {"first", "second", "third"};
-        WriteTemplates(file, kTemplates, kTags[i % 3]);
-        if (!file.Commit()) _exit(3);
-        if (write(reports[1], "s", 1) != 1) _exit(4);
-      }
-    }
-    close(reports[1]);
-    int saved = 0;
-    const bool reported = AwaitSaves(reports[0], round % 3, saved);
+    // Save the versions in turn until killed, as configuration OK and
+    // shut-down do: read afresh, change, replace.
+    SavingChild child([&](int i) {
+      IniFile file(ini.string());
+      static const char* const kTags[] = {"first", "second", "third"};
+      WriteTemplates(file, kTemplates, kTags[i % 3]);
+      return file.Commit();
+    });
+    ASSERT_TRUE(child.started());
+    const bool reported = child.AwaitSaves(round % 3);
     if (reported) std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    char byte = 0;
-    while (read(reports[0], &byte, 1) == 1) ++saved;
-    close(reports[0]);
+    child.Kill();
+    const int saved = child.saved();
     ASSERT_TRUE(reported) << "round " << round << ": the child reported " << saved << " saves";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+    ASSERT_TRUE(child.killed()) << "the saving child ended by itself: " << child.status();
 
     const std::string now = Slurp(ini);
     const int from = saved % 3;
@@ -174,20 +209,19 @@ TEST_F(CrashDuringSave, KilledWhileKeepingTheOldFileLeavesBothWhole) {
   std::mt19937 random(54321);
   int sawBackup = 0;
   for (int round = 0; round < 40; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; ++i) {
-        IniFile file(ini.string());
-        WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
-        if (!file.CommitKeepingOld(backup.string())) _exit(3);
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+    SavingChild child([&](int i) {
+      IniFile file(ini.string());
+      WriteTemplates(file, kTemplates, i % 2 == 1 ? "new" : "old");
+      return file.CommitKeepingOld(backup.string());
+    });
+    ASSERT_TRUE(child.started());
+    // After the first save the backup is there: at least every other round
+    // sees it, whatever the load.
+    const bool reported = child.AwaitSaves(round % 2);
+    if (reported) std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    child.Kill();
+    ASSERT_TRUE(reported) << "round " << round << ": the child reported no save";
+    ASSERT_TRUE(child.killed()) << "the saving child ended by itself: " << child.status();
     const std::string now = Slurp(ini);
     ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round << ": a torn file";
     if (fs::exists(backup)) {
