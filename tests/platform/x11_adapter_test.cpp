@@ -172,8 +172,10 @@ class Desktop {
   bool Managed(Window w) {
     if (TestWindowManager() == "weston") return HasProperty(w, "WM_STATE");
     if (!WithWindowManager()) return true;
+    // The list may still hold a closed window of an earlier test whose id
+    // this one got; WM_STATE is on the new window itself.
     auto list = RootList("_NET_CLIENT_LIST_STACKING");
-    return std::find(list.begin(), list.end(), w) != list.end();
+    return HasProperty(w, "WM_STATE") && std::find(list.begin(), list.end(), w) != list.end();
   }
 
   bool HasProperty(Window w, const char* property) {
@@ -430,6 +432,9 @@ TEST_F(X11Adapter, TheManagersActiveWindowAloneIsNotTheFocus) {
   if (!WithWindowManager()) GTEST_SKIP() << "needs a window manager";
   Window focused = desktop.Make(Named("Focused"));
   Window named = desktop.Make(Named("Named"));
+  // Once the later window has had the focus, the manager is done mapping
+  // both and gives it to no window by itself any more.
+  ASSERT_TRUE(windows->SetForeground(named));
   ASSERT_TRUE(windows->SetForeground(focused));
   const long stale = static_cast<long>(named);
   XChangeProperty(desktop.get(), DefaultRootWindow(desktop.get()), desktop.atom("_NET_ACTIVE_WINDOW"),
