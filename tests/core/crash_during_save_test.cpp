@@ -7,6 +7,7 @@ TEST(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   GTEST_SKIP() << "kills forked saving processes; Windows has no fork";
 }
 #else
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -84,46 +85,117 @@ class CrashDuringSave : public ::testing::Test {
 
 }  // namespace
 
+// A child that saves in a loop until killed and reports each save on a
+// pipe, one byte each: the kills are timed from what it has done, whatever
+// the machine's load.
+class SavingChild {
+ public:
+  // `save(i)` makes the i-th save, i = 1, 2, ...; false ends the child.
+  template <typename Save>
+  explicit SavingChild(Save save) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      for (int i = 1;; ++i) {
+        if (!save(i)) _exit(3);
+        if (write(fds[1], "s", 1) != 1) _exit(4);
+      }
+    }
+    close(fds[1]);
+    reports_ = fds[0];
+  }
+  ~SavingChild() {
+    if (pid_ > 0 && status_ == -1) Kill();
+    if (reports_ >= 0) close(reports_);
+  }
+  bool started() const { return pid_ > 0; }
+
+  // Waits for `count` reports in all, within a bound no machine needs.
+  bool AwaitSaves(int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (saved_ < count) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd ready{reports_, POLLIN, 0};
+      if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+      if (!ReadReport()) return false;
+    }
+    return true;
+  }
+
+  // Kills the child; then saved() counts every save it reported.
+  void Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+    while (ReadReport()) {
+    }
+  }
+  int saved() const { return saved_; }
+  bool killed() const { return WIFSIGNALED(status_); }
+  int status() const { return status_; }
+
+ private:
+  bool ReadReport() {
+    char byte = 0;
+    if (read(reports_, &byte, 1) != 1) return false;
+    ++saved_;
+    return true;
+  }
+  pid_t pid_ = -1;
+  int reports_ = -1;
+  int saved_ = 0;
+  int status_ = -1;
+};
+
 TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   constexpr int kTemplates = 1000;
-  const std::string newContent = SavedContent(ini, kTemplates, "new");
+  // Three versions, so that a whole file is also the right one: the one the
+  // last reported save wrote, or the next.
+  std::string versions[3];
+  versions[1] = SavedContent(ini, kTemplates, "second");
+  versions[2] = SavedContent(ini, kTemplates, "third");
   const auto start = std::chrono::steady_clock::now();
-  const std::string oldContent = SavedContent(ini, kTemplates, "old");
-  ASSERT_NE(oldContent, newContent);
-  // Kills spread over three saves as long as one takes on this machine, now:
-  // before the first, between the two, after the second.
+  versions[0] = SavedContent(ini, kTemplates, "first");
+  ASSERT_NE(versions[0], versions[1]);
+  ASSERT_NE(versions[1], versions[2]);
+  // Kills spread over three saves as long as one takes here, from the
+  // moment the child has reported none, one or two saves.
   const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
   const auto spread = static_cast<unsigned>(std::max<long long>(3 * oneSave.count(), 3000));
 
   std::mt19937 random(12345);
-  int sawOld = 0, sawNew = 0;
   for (int round = 0; round < 60; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // Save the two versions in turn until killed, as configuration OK and
-      // shut-down do: read afresh, change, replace.
-      for (int i = 0;; ++i) {
-        IniFile file(ini.string());
-        WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
-        if (!file.Commit()) _exit(3);
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+    // Save the versions in turn until killed, as configuration OK and
+    // shut-down do: read afresh, change, replace.
+    SavingChild child([&](int i) {
+      IniFile file(ini.string());
+      static const char* const kTags[] = {"first", "second", "third"};
+      WriteTemplates(file, kTemplates, kTags[i % 3]);
+      return file.Commit();
+    });
+    ASSERT_TRUE(child.started());
+    const bool reported = child.AwaitSaves(round % 3);
+    if (reported) std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
+    child.Kill();
+    const int saved = child.saved();
+    ASSERT_TRUE(reported) << "round " << round << ": the child reported " << saved << " saves";
+    ASSERT_TRUE(child.killed()) << "the saving child ended by itself: " << child.status();
 
     const std::string now = Slurp(ini);
-    ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round << ": a torn file";
-    (now == oldContent ? sawOld : sawNew)++;
+    const int from = saved % 3;
+    ASSERT_TRUE(now == versions[from] || now == versions[(from + 1) % 3])
+        << "round " << round << " after " << saved << " saves: "
+        << (std::find(std::begin(versions), std::end(versions), now) == std::end(versions)
+                ? "a torn file"
+                : "an earlier version");
     ExpectLoads(ini, kTemplates);
+    // The next round starts from the first version again.
+    if (now != versions[0]) SavedContent(ini, kTemplates, "first");
   }
-  // Both versions were seen, so kills landed between and during saves.
-  EXPECT_GT(sawOld, 0);
-  EXPECT_GT(sawNew, 0);
 
   // The next save clears the temporary copies the killed ones left behind.
   IniFile again(ini.string());
@@ -143,20 +215,19 @@ TEST_F(CrashDuringSave, KilledWhileKeepingTheOldFileLeavesBothWhole) {
   std::mt19937 random(54321);
   int sawBackup = 0;
   for (int round = 0; round < 40; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; ++i) {
-        IniFile file(ini.string());
-        WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
-        if (!file.CommitKeepingOld(backup.string())) _exit(3);
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+    SavingChild child([&](int i) {
+      IniFile file(ini.string());
+      WriteTemplates(file, kTemplates, i % 2 == 1 ? "new" : "old");
+      return file.CommitKeepingOld(backup.string());
+    });
+    ASSERT_TRUE(child.started());
+    // After the first save the backup is there: at least every other round
+    // sees it, whatever the load.
+    const bool reported = child.AwaitSaves(round % 2);
+    if (reported) std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    child.Kill();
+    ASSERT_TRUE(reported) << "round " << round << ": the child reported no save";
+    ASSERT_TRUE(child.killed()) << "the saving child ended by itself: " << child.status();
     const std::string now = Slurp(ini);
     ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round << ": a torn file";
     if (fs::exists(backup)) {

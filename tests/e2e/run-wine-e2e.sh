@@ -107,10 +107,11 @@ done
 mkdir -p "$work/program"
 settings 1 >"$work/program/Alertwell.ini"
 start_app "$work/program"
-# Pick the template from the list with the keyboard, as a user may.
+# Pick the template from the list with the keyboard, as a user may. The key
+# goes where the focus is: the window has it before the click.
+timeout 10 xdotool windowactivate --sync "$main" || fail "the main window did not take the focus"
 read -r x y < <(control_centre cmbTemplate)
 xdotool mousemove "$x" "$y" click 1
-sleep 0.2
 xdotool key Down
 sleep 0.2
 

@@ -172,8 +172,10 @@ class Desktop {
   bool Managed(Window w) {
     if (TestWindowManager() == "weston") return HasProperty(w, "WM_STATE");
     if (!WithWindowManager()) return true;
+    // The list may still hold a closed window of an earlier test whose id
+    // this one got; WM_STATE is on the new window itself.
     auto list = RootList("_NET_CLIENT_LIST_STACKING");
-    return std::find(list.begin(), list.end(), w) != list.end();
+    return HasProperty(w, "WM_STATE") && std::find(list.begin(), list.end(), w) != list.end();
   }
 
   bool HasProperty(Window w, const char* property) {
@@ -421,6 +423,30 @@ TEST_F(X11Adapter, AMinimizedIdeIsVisibleAndActivationRestoresIt) {
   EXPECT_TRUE(windows->IsVisible(ide));
   EXPECT_TRUE(windows->SetForeground(ide));
   EXPECT_TRUE(desktop.WaitUntil([&] { return desktop.Viewable(ide); }));
+}
+
+// The manager's _NET_ACTIVE_WINDOW lags behind the focus, and still names a
+// closed window whose id the next program's window gets: keys typed on its
+// word alone went nowhere.
+TEST_F(X11Adapter, TheManagersActiveWindowAloneIsNotTheFocus) {
+  if (!WithWindowManager()) GTEST_SKIP() << "needs a window manager";
+  Window focused = desktop.Make(Named("Focused"));
+  Window named = desktop.Make(Named("Named"));
+  // Once the later window has had the focus, the manager is done mapping
+  // both and gives it to no window by itself any more.
+  ASSERT_TRUE(windows->SetForeground(named));
+  ASSERT_TRUE(windows->SetForeground(focused));
+  const long stale = static_cast<long>(named);
+  XChangeProperty(desktop.get(), DefaultRootWindow(desktop.get()), desktop.atom("_NET_ACTIVE_WINDOW"),
+                  XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&stale), 1);
+  XSync(desktop.get(), False);
+  EXPECT_FALSE(windows->IsForeground(named));
+  // Activation waits for the focus itself.
+  ASSERT_TRUE(windows->SetForeground(named));
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(desktop.get(), &focus, &revert);
+  EXPECT_EQ(focus, named);
 }
 
 TEST_F(X11Adapter, WithoutAWindowManagerOnlyViewableWindowsTakeTheFocus) {

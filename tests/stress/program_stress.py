@@ -174,10 +174,23 @@ def kill_save(program, what, rounds, slow_ms):
             with open(header, "wb") as f:
                 f.write(old_header)
 
-        def run(env, kill_after):
+        def temporary_copies():
+            prefix = "." + os.path.basename(target) + "."
+            return [name for name in os.listdir(folder) if name.startswith(prefix)]
+
+        def replaced(inode):
+            try:
+                return os.stat(target).st_ino != inode
+            except FileNotFoundError:
+                return False
+
+        def run(env, aim=None, delay=0.0):
             """Starts the program; once it is up, starts the save and kills
-            it kill_after seconds later. With None the save finishes, and the
-            time it took from the window's start is returned."""
+            it `delay` seconds after the aim: "start" the window's start,
+            "write" the temporary copy's appearance, "renamed" the copy taking
+            the file's place. Without an aim the save finishes, and the time
+            it took from the window's start is returned."""
+            inode = os.stat(target).st_ino
             p = start(program, folder, env)
             wait_for(lambda: os.path.exists(lock) or p.poll() is not None, 20, "the window")
             up = time.monotonic()
@@ -185,7 +198,7 @@ def kill_save(program, what, rounds, slow_ms):
                 fail(f"program ended at start-up (exit {p.returncode})")
             if what == "shutdown":
                 p.send_signal(signal.SIGTERM)
-            if kill_after is None:
+            if aim is None:
                 if what == "shutdown":
                     if finish(p, 20, "program after SIGTERM") != 0:
                         fail(f"the save without a kill failed (exit {p.returncode})")
@@ -195,7 +208,15 @@ def kill_save(program, what, rounds, slow_ms):
                     fail(f"dialog not accepted: {line!r}")
                 took = time.monotonic() - up
             else:
-                time.sleep(kill_after)
+                # A copy seen late, or missed in the poll, still ends the
+                # wait once it has replaced the file.
+                if aim == "write":
+                    wait_for(lambda: temporary_copies() or replaced(inode) or
+                             p.poll() is not None, 20, "the save to begin")
+                elif aim == "renamed":
+                    wait_for(lambda: replaced(inode) or p.poll() is not None, 20,
+                             "the save to replace the file")
+                time.sleep(delay)
                 took = 0.0
             p.kill()
             finish(p, 10, "killed program")
@@ -205,7 +226,7 @@ def kill_save(program, what, rounds, slow_ms):
         # long it takes from the window's start: the kills spread over that.
         env = environment(work, ALERTWELL_TEST_SLOW_SAVE_MS=str(slow_ms), **extra)
         reset()
-        window = run(env, None)
+        window = run(env)
         new = read(target)
         if new is None or new == (old_header if what == "header" else old_ini):
             fail("the save did not change the file; nothing to tell old from new")
@@ -216,7 +237,15 @@ def kill_save(program, what, rounds, slow_ms):
         outcomes = {"old": 0, "new": 0, "mid-write": 0}
         for n in range(rounds):
             reset()
-            run(env, rng.uniform(0, window * 1.5))
+            # Kills at any moment from the start on, and aimed at the write
+            # and the rename as the save itself signals them: the save is a
+            # small part of the whole run, the more so on a loaded machine.
+            aim = ("start", "write", "renamed")[n % 3]
+            if aim == "start":
+                run(env, aim, rng.uniform(0, window * 1.5))
+            else:
+                # The copy stays at least twice the slow-save pause.
+                run(env, aim, rng.uniform(0, slow_ms / 1000))
             got = read(target)
             if got == new:
                 outcomes["new"] += 1

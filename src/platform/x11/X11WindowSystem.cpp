@@ -229,8 +229,10 @@ bool X11WindowSystem::IsForeground(WindowHandle window) {
   if (display_->WindowManager() != None) {
     auto active = display_->Longs(display_->root(), display_->atom("_NET_ACTIVE_WINDOW"),
                                   XA_WINDOW);
-    if (active && !active->empty()) return display_->Related((*active)[0], window);
+    if (active && !active->empty() && !display_->Related((*active)[0], window)) return false;
   }
+  // The window manager's record lags behind the focus and may still name a
+  // closed window whose id a new one got: keys go where the input focus is.
   Display* d = display_->get();
   Window focus = None;
   int revert = 0;
