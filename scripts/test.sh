@@ -5,65 +5,62 @@
 # paste into a real editor under Xvfb (mousepad, and Wine's notepad unless
 # ALERTWELL_WINE_E2E=0) and under sway's XWayland, the Debian package
 # installed and started, and a bounded run of every fuzzer.
-set -euo pipefail
+# Stages run side by side where they share nothing (each end-to-end run has
+# a display of its own); each one's output goes to build/ci/STAGE.log, shown
+# when it fails, and a table of stages, results and times ends the run.
+# To add a stage, add a line below (see scripts/ci-stages.sh):
+#   stage NAME --needs "build" -- stage_script path/to/script.sh ARGS
+set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/ci-stages.sh
 
-bash scripts/install-deps.sh
+# The test build is configured for /usr, so that the package is made from it
+# without compiling again. Programs run from the build look in
+# /usr/share/alertwell first: the package stage therefore waits until no
+# stage runs them.
+build_tests() {
+  cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -UALERTWELL_DATA_DIR &&
+    cmake --build build/test -j"$jobs"
+}
 
-echo "== build and test"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j"$jobs"
-(cd build/test && ctest --output-on-failure -j"$jobs" --timeout 300)
+build_sanitizers() {
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DALERTWELL_SANITIZE=ON \
+    -DALERTWELL_BUILD_BENCHMARKS=OFF &&
+    cmake --build build/asan -j"$jobs"
+}
 
-echo "== sanitizers"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DALERTWELL_SANITIZE=ON \
-  -DALERTWELL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/asan -j"$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+sanitizer_tests() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e
+}
 
-if [ -x scripts/cross-check-windows.sh ]; then
-  echo "== Windows cross-build"
-  bash scripts/cross-check-windows.sh
+# With a clipboard manager and dbus-launch, as on a desktop.
+desktop_e2e() {
+  ALERTWELL_E2E_DESKTOP=1 stage_script tests/e2e/run-e2e.sh "$root/build/test"
+}
+
+# stage NAME [--needs "..."] [--after "..."] -- COMMAND
+stage deps -- bash scripts/install-deps.sh --tests
+stage build --needs deps -- build_tests
+stage tests --needs build -- ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
+stage asan-build --needs deps -- build_sanitizers
+stage asan-tests --needs asan-build -- sanitizer_tests
+stage windows --needs deps -- stage_script scripts/cross-check-windows.sh
+stage e2e --needs build -- stage_script tests/e2e/run-e2e.sh "$root/build/test"
+stage e2e-desktop --needs build -- desktop_e2e
+if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ]; then
+  stage wine-e2e --needs build -- stage_script tests/e2e/run-wine-e2e.sh "$root/build/test"
+else
+  skip_stage wine-e2e "ALERTWELL_WINE_E2E=0"
 fi
+stage sway-e2e --needs build -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
+stage package --needs build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \
+  stage_script tests/package/run-package-test.sh "$root/build/test"
+stage fuzz --needs deps -- stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 
-if [ -x tests/e2e/run-e2e.sh ]; then
-  echo "== end-to-end under Xvfb"
-  bash tests/e2e/run-e2e.sh "$root/build/test"
-  echo "== end-to-end on a desktop with a clipboard manager and dbus-launch"
-  ALERTWELL_E2E_DESKTOP=1 bash tests/e2e/run-e2e.sh "$root/build/test"
-fi
-
-# The same against a Win32 editor under Wine (ALERTWELL_WINE_E2E=0 skips it).
-# Its failure is reported at the end, after the remaining tests have run.
-wine_e2e=skipped
-if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ] && [ -x tests/e2e/run-wine-e2e.sh ]; then
-  echo "== end-to-end against a Win32 editor under Wine"
-  if bash tests/e2e/run-wine-e2e.sh "$root/build/test"; then wine_e2e=passed; else wine_e2e=failed; fi
-fi
-
-if [ -x tests/wayland/run-sway-e2e.sh ]; then
-  echo "== end-to-end under sway (headless Wayland, XWayland)"
-  bash tests/wayland/run-sway-e2e.sh "$root/build/test"
-fi
-
-if [ -x tests/package/run-package-test.sh ]; then
-  echo "== Debian package: install, start, close, remove"
-  bash tests/package/run-package-test.sh "$root/build/package"
-fi
-
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzing (bounded)"
-  bash scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
-fi
-
-if [ "$wine_e2e" = failed ]; then
-  echo "== FAILED: the end-to-end run under Wine (see its table above)" >&2
-  exit 1
-fi
-echo "== all tests passed"
+run_stages build/ci
