@@ -52,6 +52,22 @@ std::string SavedContent(const fs::path& path, int count, const std::string& tag
   return Slurp(path);
 }
 
+// A saving child writes a byte to `reports` after each finished save, so
+// that kills are timed from its progress rather than the clock alone: on a
+// loaded machine a save takes many times longer. False when the child ended.
+bool WaitForSaves(int reports, int count) {
+  char byte;
+  for (int i = 0; i < count; ++i) {
+    if (::read(reports, &byte, 1) != 1) return false;
+  }
+  return true;
+}
+
+void ReportSave(int reports) {
+  const char byte = 1;
+  if (::write(reports, &byte, 1) != 1) _exit(4);
+}
+
 // Every entry of the file loads.
 void ExpectLoads(const fs::path& path, int count) {
   IniFile ini(path.string());
@@ -84,28 +100,36 @@ TEST_F(CrashDuringSave, KilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   const auto start = std::chrono::steady_clock::now();
   const std::string oldContent = SavedContent(ini, kTemplates, "old");
   ASSERT_NE(oldContent, newContent);
-  // Kills spread over three saves as long as one takes on this machine, now:
-  // before the first, between the two, after the second.
+  // Kills spread over a save as long as one takes on this machine, now.
   const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
-  const auto spread = static_cast<unsigned>(std::max<long long>(3 * oneSave.count(), 3000));
+  const auto spread = static_cast<unsigned>(std::max<long long>(oneSave.count(), 1000));
 
   std::mt19937 random(12345);
   int sawOld = 0, sawNew = 0;
   for (int round = 0; round < 60; ++round) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(reports[0]);
       // Save the two versions in turn until killed, as configuration OK and
       // shut-down do: read afresh, change, replace.
       for (int i = 0;; ++i) {
         IniFile file(ini.string());
         WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
         if (!file.Commit()) _exit(3);
+        ReportSave(reports[1]);
       }
     }
+    close(reports[1]);
+    // From the start, or after the first or second save: old, new and old
+    // again are each on disk for a while.
+    WaitForSaves(reports[0], round % 3);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
     kill(child, SIGKILL);
+    close(reports[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
@@ -137,17 +161,25 @@ TEST_F(CrashDuringSave, KilledWhileKeepingTheOldFileLeavesBothWhole) {
   std::mt19937 random(54321);
   int sawBackup = 0;
   for (int round = 0; round < 40; ++round) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(reports[0]);
       for (int i = 0;; ++i) {
         IniFile file(ini.string());
         WriteTemplates(file, kTemplates, i % 2 == 0 ? "new" : "old");
         if (!file.CommitKeepingOld(backup.string())) _exit(3);
+        ReportSave(reports[1]);
       }
     }
+    close(reports[1]);
+    // Every other round from the first kept backup on, the others from the start.
+    WaitForSaves(reports[0], round % 2);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
     kill(child, SIGKILL);
+    close(reports[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
