@@ -70,8 +70,9 @@ trap cleanup EXIT
 
 # shellcheck source=../e2e/e2e-lib.sh
 source "$e2e/e2e-lib.sh"
-use_private_home "$work/home"
-export GSETTINGS_BACKEND=memory GDK_BACKEND=x11
+e2e_private_desktop "$work"
+unset DBUS_SESSION_BUS_ADDRESS
+export GDK_BACKEND=x11
 
 # sway answers activation requests by its own rule; the test focuses
 # windows through sway's own command, which no rule refuses.
