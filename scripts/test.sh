@@ -26,6 +26,10 @@ build_tests() {
     cmake --build build/test -j"$jobs"
 }
 
+# The stages off the longest path (the test build, then the end-to-end runs
+# and the package) yield the processor to it.
+background() { renice -n 5 -p "$BASHPID" >/dev/null; "$@"; }
+
 build_sanitizers() {
   cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DALERTWELL_SANITIZE=ON \
     -DALERTWELL_BUILD_BENCHMARKS=OFF &&
@@ -48,9 +52,9 @@ desktop_e2e() {
 stage deps -- bash scripts/install-deps.sh --tests
 stage build --needs deps -- build_tests
 stage tests --needs build -- ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
-stage asan-build --needs deps -- build_sanitizers
-stage asan-tests --needs asan-build -- sanitizer_tests
-stage windows --needs deps -- stage_script scripts/cross-check-windows.sh
+stage asan-build --needs deps -- background build_sanitizers
+stage asan-tests --needs asan-build -- background sanitizer_tests
+stage windows --needs deps -- background stage_script scripts/cross-check-windows.sh
 stage e2e --needs build -- stage_script tests/e2e/run-e2e.sh "$root/build/test"
 stage e2e-desktop --needs build -- desktop_e2e
 if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ]; then
@@ -61,6 +65,6 @@ fi
 stage sway-e2e --needs build -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
 stage package --needs build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \
   stage_script tests/package/run-package-test.sh "$root/build/test"
-stage fuzz --needs deps -- stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
+stage fuzz --needs deps -- background stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 
 run_stages build/ci
