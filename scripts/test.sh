@@ -27,8 +27,13 @@ build_tests() {
 }
 
 # The stages off the longest path (the test build, then the end-to-end runs
-# and the package) yield the processor to it.
-background() { renice -n 5 -p "$BASHPID" >/dev/null; "$@"; }
+# and the package) yield the processor and the disk to it, and to the runs
+# against real windows, which must not starve.
+background() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  ionice -c 2 -n 7 -p "$BASHPID" 2>/dev/null || true
+  "$@"
+}
 
 build_sanitizers() {
   cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DALERTWELL_SANITIZE=ON \
