@@ -60,14 +60,17 @@ stage tests --needs build -- ctest --test-dir build/test --output-on-failure -j"
 stage asan-build --needs deps -- background build_sanitizers
 stage asan-tests --needs asan-build -- background sanitizer_tests
 stage windows --needs deps -- background stage_script scripts/cross-check-windows.sh
+# The runs against real windows have displays of their own, but run one
+# after another: side by side, on a loaded machine, rounds failed (a window
+# not raised in time, keys that did not arrive).
 stage e2e --needs build -- stage_script tests/e2e/run-e2e.sh "$root/build/test"
-stage e2e-desktop --needs build -- desktop_e2e
+stage e2e-desktop --needs build --after e2e -- desktop_e2e
+stage sway-e2e --needs build --after e2e-desktop -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
 if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ]; then
-  stage wine-e2e --needs build -- stage_script tests/e2e/run-wine-e2e.sh "$root/build/test"
+  stage wine-e2e --needs build --after sway-e2e -- stage_script tests/e2e/run-wine-e2e.sh "$root/build/test"
 else
   skip_stage wine-e2e "ALERTWELL_WINE_E2E=0"
 fi
-stage sway-e2e --needs build -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
 stage package --needs build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \
   stage_script tests/package/run-package-test.sh "$root/build/test"
 stage fuzz --needs deps -- background stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
