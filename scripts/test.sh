@@ -61,8 +61,9 @@ stage asan-build --needs deps -- background build_sanitizers
 stage asan-tests --needs asan-build -- background sanitizer_tests
 stage windows --needs deps -- background stage_script scripts/cross-check-windows.sh
 # The runs against real windows have displays of their own, but run one
-# after another: side by side, on a loaded machine, rounds failed (a window
-# not raised in time, keys that did not arrive).
+# after another (about 25 s more): side by side on a loaded machine, the
+# mousepad run once found its window outside the always-on-top band. Drop
+# the --after to run them side by side.
 stage e2e --needs build -- stage_script tests/e2e/run-e2e.sh "$root/build/test"
 stage e2e-desktop --needs build --after e2e -- desktop_e2e
 stage sway-e2e --needs build --after e2e-desktop -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
