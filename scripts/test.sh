@@ -16,14 +16,17 @@ root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 source scripts/ci-stages.sh
 
-# The test build is configured for /usr, so that the package is made from it
-# without compiling again. Programs run from the build look in
-# /usr/share/alertwell first: the package stage therefore waits until no
-# stage runs them.
 build_tests() {
-  cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-    -UALERTWELL_DATA_DIR &&
+  cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
     cmake --build build/test -j"$jobs"
+}
+
+# The package is built for /usr beside the other builds; a test build
+# configured for /usr failed the end-to-end run under Wine.
+build_package() {
+  cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -UALERTWELL_DATA_DIR -DALERTWELL_BUILD_TESTS=OFF -DALERTWELL_BUILD_BENCHMARKS=OFF &&
+    cmake --build build/package -j"$jobs"
 }
 
 # The stages off the longest path (the test build, then the end-to-end runs
@@ -72,8 +75,9 @@ if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ]; then
 else
   skip_stage wine-e2e "ALERTWELL_WINE_E2E=0"
 fi
-stage package --needs build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \
-  stage_script tests/package/run-package-test.sh "$root/build/test"
+stage package-build --needs deps -- background build_package
+stage package --needs package-build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \
+  stage_script tests/package/run-package-test.sh "$root/build/package"
 stage fuzz --needs deps -- background stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 
 run_stages build/ci
