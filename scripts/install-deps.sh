@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Alertwell needs to build, run and test.
-# Idempotent: packages already present are left alone.
+# Installs the Debian packages Alertwell needs: to build and run the program,
+# and with --tests also what the tests, benchmarks, fuzzers and the Windows
+# cross-build need. Idempotent: packages already present are left alone.
+#   install-deps.sh [--tests]
 set -euo pipefail
 
-packages=(
+build_and_run=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libinih-dev libglib2.0-dev  # the benchmarks' reference readers only
   libx11-dev libxtst-dev libxfixes-dev
   libcanberra-dev
+  fonts-dejavu-core
+)
+
+tests=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libinih-dev libglib2.0-dev  # the benchmarks' reference readers only
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
   weston sway xwayland
-  fonts-dejavu-core time wmctrl desktop-file-utils dbus-daemon acl
+  time wmctrl desktop-file-utils dbus-daemon acl
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64
   dbus-x11 parcellite
   clang libclang-rt-dev
   libreoffice-core libreoffice-calc
 )
+
+packages=("${build_and_run[@]}")
+case "${1:-}" in
+  --tests) packages+=("${tests[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,5 +44,6 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another install may hold the package database for a while: wait for it.
+$sudo apt-get -o DPkg::Lock::Timeout=300 update -q
+$sudo apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}"

@@ -1,78 +1,89 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
 # the core and window tests, the same again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows cross-build and the core tests
-# run under Wine, the end-to-end
+# UndefinedBehaviorSanitizer, the Windows cross-build, the end-to-end
 # paste into a real editor under Xvfb (mousepad, and Wine's notepad unless
 # ALERTWELL_WINE_E2E=0) and under sway's XWayland, the Debian package
-# installed and started, and a bounded run of every fuzzer.
-set -euo pipefail
+# installed and started, the core tests for Windows under Wine, and a
+# bounded run of every fuzzer; first, a check that system headers stay in
+# src/platform/.
+# Stages run side by side where they share nothing (each end-to-end run has
+# a display of its own); each one's output goes to build/ci/STAGE.log, shown
+# when it fails, and a table of stages, results and times ends the run.
+# To add a stage, add a line below (see scripts/ci-stages.sh):
+#   stage NAME --needs "build" -- stage_script path/to/script.sh ARGS
+set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/ci-stages.sh
 
-echo "== system headers stay in src/platform/"
-bash scripts/check-system-headers.sh
+build_tests() {
+  cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    cmake --build build/test -j"$jobs"
+}
 
-bash scripts/install-deps.sh
+# The package is built for /usr beside the other builds; a test build
+# configured for /usr failed the end-to-end run under Wine.
+build_package() {
+  cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -UALERTWELL_DATA_DIR -DALERTWELL_BUILD_TESTS=OFF -DALERTWELL_BUILD_BENCHMARKS=OFF &&
+    cmake --build build/package -j"$jobs"
+}
 
-echo "== build and test"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j"$jobs"
-(cd build/test && ctest --output-on-failure -j"$jobs" --timeout 300)
+# The stages off the longest path (the test build, then the end-to-end runs
+# and the package) yield the processor and the disk to it, and to the runs
+# against real windows, which must not starve.
+background() {
+  renice -n 19 -p "$BASHPID" >/dev/null
+  ionice -c 2 -n 7 -p "$BASHPID" 2>/dev/null || true
+  "$@"
+}
 
-echo "== sanitizers"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DALERTWELL_SANITIZE=ON \
-  -DALERTWELL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/asan -j"$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e)
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+build_sanitizers() {
+  cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DALERTWELL_SANITIZE=ON \
+    -DALERTWELL_BUILD_BENCHMARKS=OFF &&
+    cmake --build build/asan -j"$jobs"
+}
 
-if [ -x scripts/cross-check-windows.sh ]; then
-  echo "== Windows cross-build"
-  bash scripts/cross-check-windows.sh
+sanitizer_tests() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e
+}
+
+# With a clipboard manager and dbus-launch, as on a desktop.
+desktop_e2e() {
+  ALERTWELL_E2E_DESKTOP=1 stage_script tests/e2e/run-e2e.sh "$root/build/test"
+}
+
+# stage NAME [--needs "..."] [--after "..."] -- COMMAND
+stage headers -- stage_script scripts/check-system-headers.sh
+stage deps -- bash scripts/install-deps.sh --tests
+stage build --needs deps -- build_tests
+stage tests --needs build -- ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
+stage asan-build --needs deps -- background build_sanitizers
+stage asan-tests --needs asan-build -- background sanitizer_tests
+stage windows --needs deps -- background stage_script scripts/cross-check-windows.sh
+# The runs against real windows have displays of their own, but run one
+# after another (about 25 s more): side by side on a loaded machine, the
+# mousepad run once found its window outside the always-on-top band. Drop
+# the --after to run them side by side.
+stage e2e --needs build -- stage_script tests/e2e/run-e2e.sh "$root/build/test"
+stage e2e-desktop --needs build --after e2e -- desktop_e2e
+stage sway-e2e --needs build --after e2e-desktop -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
+if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ]; then
+  stage wine-e2e --needs build --after sway-e2e -- stage_script tests/e2e/run-wine-e2e.sh "$root/build/test"
+else
+  skip_stage wine-e2e "ALERTWELL_WINE_E2E=0"
 fi
+# The core tests for Windows and the Win32 adapters against notepad, under
+# Wine: after the other Wine run, so that the two do not slow each other.
+stage windows-tests --needs windows --after wine-e2e -- background stage_script scripts/windows-tests.sh
+stage package-build --needs deps -- background build_package
+stage package --needs package-build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \
+  stage_script tests/package/run-package-test.sh "$root/build/package"
+stage fuzz --needs deps -- background stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 
-if [ -x scripts/windows-tests.sh ]; then
-  echo "== core tests for Windows, under Wine"
-  bash scripts/windows-tests.sh
-fi
-
-if [ -x tests/e2e/run-e2e.sh ]; then
-  echo "== end-to-end under Xvfb"
-  bash tests/e2e/run-e2e.sh "$root/build/test"
-  echo "== end-to-end on a desktop with a clipboard manager and dbus-launch"
-  ALERTWELL_E2E_DESKTOP=1 bash tests/e2e/run-e2e.sh "$root/build/test"
-fi
-
-# The same against a Win32 editor under Wine (ALERTWELL_WINE_E2E=0 skips it).
-# Its failure is reported at the end, after the remaining tests have run.
-wine_e2e=skipped
-if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ] && [ -x tests/e2e/run-wine-e2e.sh ]; then
-  echo "== end-to-end against a Win32 editor under Wine"
-  if bash tests/e2e/run-wine-e2e.sh "$root/build/test"; then wine_e2e=passed; else wine_e2e=failed; fi
-fi
-
-if [ -x tests/wayland/run-sway-e2e.sh ]; then
-  echo "== end-to-end under sway (headless Wayland, XWayland)"
-  bash tests/wayland/run-sway-e2e.sh "$root/build/test"
-fi
-
-if [ -x tests/package/run-package-test.sh ]; then
-  echo "== Debian package: install, start, close, remove"
-  bash tests/package/run-package-test.sh "$root/build/package"
-fi
-
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzing (bounded)"
-  bash scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
-fi
-
-if [ "$wine_e2e" = failed ]; then
-  echo "== FAILED: the end-to-end run under Wine (see its table above)" >&2
-  exit 1
-fi
-echo "== all tests passed"
+run_stages build/ci

@@ -124,7 +124,7 @@ std::string Module(const std::vector<Form>& forms, const std::string& outPath) {
 TEST(GeneratedCodeInRealBasic, EveryFormCompilesAndEveryBranchRunsOnce) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "LibreOffice (soffice) is not installed: the generated code was not run in a "
-                    "real Basic. scripts/install-deps.sh installs libreoffice-core.";
+                    "real Basic. scripts/install-deps.sh --tests installs libreoffice-core.";
   }
   const fs::path dir = fs::temp_directory_path() / ("alertwell-basic-" + std::to_string(::getpid()));
   fs::remove_all(dir);

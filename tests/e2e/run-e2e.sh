@@ -44,7 +44,7 @@ if [ -n "$desktop" ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/alertwell-e2e.XXXXXX")
-shots=$build/e2e-screenshots
+shots=$build/e2e-screenshots${desktop:+-desktop}  # the two variants run side by side
 mkdir -p "$shots"
 editor_pid=""
 app_pid=""

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a Release build for /usr, installs it with
-# apt, starts the installed program under a private X server and checks that
-# it shows its window, shuts down cleanly when the window manager closes it
+# Makes the Debian package from a build for /usr, installs it with apt,
+# starts the installed program under a private X server and checks that it
+# shows its window, shuts down cleanly when the window manager closes it
 # and keeps its settings where an installed program must: in
 # $XDG_CONFIG_HOME/alertwell (default ~/.config/alertwell), or in the folder
 # --dir names, never beside the binary. The package, the packages apt pulled
 # in for it and any file the program left in /usr/bin are removed again.
 #   run-package-test.sh BUILD_DIR [--screenshot]
-# BUILD_DIR should be a build folder of its own: it is configured for
-# packaging (Release, /usr, no tests or benchmarks). --screenshot saves the
-# first run's screen to docs/screenshots/installed.png.
+# BUILD_DIR is a build configured with CMAKE_INSTALL_PREFIX=/usr (the CI's
+# build/package is), brought up to date before packaging; an empty or new folder
+# is configured for packaging (Release, /usr, no tests or benchmarks).
+# --screenshot saves the first run's screen to docs/screenshots/installed.png.
 set -euo pipefail
 
 usage() { echo "usage: $0 BUILD_DIR [--screenshot]" >&2; exit 2; }
@@ -39,7 +40,7 @@ tools=(cmake cpack dpkg-deb dpkg-query apt-get Xvfb openbox xprop xdotool wmctrl
 [ "$screenshot" = 1 ] && tools+=(import)
 [ "$(id -u)" -eq 0 ] && tools+=(setpriv)
 for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (bash scripts/install-deps.sh)"
+  command -v "$tool" >/dev/null || fail "$tool is not installed (bash scripts/install-deps.sh --tests)"
 done
 
 # Removing the package afterwards must not take away an install that was
@@ -82,9 +83,9 @@ cleanup() {
       if grep -qx "$p" "$work/config-before"; then remove+=("$p"); else purge+=("$p"); fi
     done
     note "removing ${remove[*]} ${purge[*]}"
-    { $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "${remove[@]}" &&
+    { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 remove -y -q "${remove[@]}" &&
       if [ ${#purge[@]} -gt 0 ]; then
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${purge[@]}"
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y -q "${purge[@]}"
       fi; } >"$work/remove.log" 2>&1 ||
       { cat "$work/remove.log" >&2; echo "package test: could not remove the package" >&2; status=1; }
   fi
@@ -96,11 +97,24 @@ trap 'exit 130' INT TERM
 
 # ---- the package -----------------------------------------------------------
 
-note "building the package in $build"
-# -U: a data folder cached from another prefix would be compiled in.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -UALERTWELL_DATA_DIR -DALERTWELL_BUILD_TESTS=OFF -DALERTWELL_BUILD_BENCHMARKS=OFF \
-  >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "cmake could not configure $build"; }
+# The value of KEY in BUILD_DIR's CMake cache.
+cached() { sed -n "s|^$1:[A-Z]*=||p" "$build/CMakeCache.txt"; }
+
+if [ -f "$build/CMakeCache.txt" ]; then
+  # The program finds its files where it was compiled to look: a build for
+  # another prefix would make a package that only works through the
+  # relocation fallback.
+  [ "$(cached CMAKE_INSTALL_PREFIX)" = /usr ] ||
+    fail "$build is configured for $(cached CMAKE_INSTALL_PREFIX), not /usr (cmake -DCMAKE_INSTALL_PREFIX=/usr -UALERTWELL_DATA_DIR)"
+  [ "$(cached ALERTWELL_DATA_DIR)" = /usr/share/alertwell ] ||
+    fail "$build looks for its files in $(cached ALERTWELL_DATA_DIR), not /usr/share/alertwell (cmake -UALERTWELL_DATA_DIR)"
+  note "packaging the build in $build"
+else
+  note "configuring $build for the package"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DALERTWELL_BUILD_TESTS=OFF -DALERTWELL_BUILD_BENCHMARKS=OFF \
+    >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; fail "cmake could not configure $build"; }
+fi
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; fail "the build failed"; }
 rm -f "$build"/alertwell_*.deb
@@ -137,7 +151,7 @@ dpkg-query -W -f='${Status} ${Package}\n' | awk '$3 == "config-files" { print $4
 note "installing with apt-get"
 installed=1  # from here on, the clean-up removes whatever got in
 install_status=0
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/install.log" 2>&1 ||
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q "$deb" >"$work/install.log" 2>&1 ||
   install_status=$?
 # apt's own list of what this install added, so that nothing another
 # program installs meanwhile is taken away afterwards.

@@ -70,6 +70,7 @@ trap cleanup EXIT
 # shellcheck source=../e2e/e2e-lib.sh
 source "$e2e/e2e-lib.sh"
 e2e_private_desktop "$work"
+unset DBUS_SESSION_BUS_ADDRESS
 export GSETTINGS_BACKEND=memory GDK_BACKEND=x11
 
 # sway answers activation requests by its own rule; the test focuses
