@@ -74,7 +74,11 @@ stage e2e --needs build -- stage_script tests/e2e/run-e2e.sh "$root/build/test"
 stage e2e-desktop --needs build --after e2e -- desktop_e2e
 stage sway-e2e --needs build --after e2e-desktop -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
 if [ "${ALERTWELL_WINE_E2E:-1}" != 0 ]; then
-  stage wine-e2e --needs build --after sway-e2e -- stage_script tests/e2e/run-wine-e2e.sh "$root/build/test"
+  # On a quiet machine: with the sanitizer build and the fuzzers beside it,
+  # the main window was once not on screen at the first round (not yet
+  # explained; see the issue).
+  stage wine-e2e --needs build --after "sway-e2e asan-build asan-tests fuzz" -- \
+    stage_script tests/e2e/run-wine-e2e.sh "$root/build/test"
 else
   skip_stage wine-e2e "ALERTWELL_WINE_E2E=0"
 fi

@@ -168,6 +168,9 @@ deliver() {
     xdotool windowactivate --sync "$editor"
     xdotool type --delay 1 "$@"
   fi
+  # As a user would, the program is brought up before its button is clicked:
+  # the editor, just activated for the round, may cover it.
+  xdotool windowraise "$main"
   xdotool mousemove "$x" "$y"
   start=$(date +%s%3N)
   xdotool click 1
@@ -390,6 +393,9 @@ for round_no in $(seq 1 "$repeat"); do
   setup "$work/before" 14 14
   from=$(log_lines)
   read -r x y < <(control_centre butRemAdd)
+  # As a user would, the program is brought up before its button is clicked:
+  # the editor, just activated for the round, may cover it.
+  xdotool windowraise "$main"
   xdotool mousemove "$x" "$y"
   start=$(date +%s%3N)
   xdotool click 1
