@@ -23,15 +23,15 @@ stage() {
     case "$1" in
       --needs) needs=$2; shift 2 ;;
       --after) after=$2; shift 2 ;;
-      *) echo "stage $name: unknown option $1" >&2; return 2 ;;
+      *) echo "stage $name: unknown option $1" >&2; exit 2 ;;
     esac
   done
   [ "${1:-}" = -- ] && shift
-  [ $# -gt 0 ] || { echo "stage $name: no command" >&2; return 2; }
+  [ $# -gt 0 ] || { echo "stage $name: no command" >&2; exit 2; }
   local dep
   for dep in $needs $after; do
     [ -n "${ci_command[$dep]+set}${ci_skip[$dep]+set}" ] ||
-      { echo "stage $name: needs $dep, which is not declared before it" >&2; return 2; }
+      { echo "stage $name: needs $dep, which is not declared before it" >&2; exit 2; }
   done
   ci_order+=("$name")
   ci_needs[$name]=$needs

@@ -70,6 +70,7 @@ stage windows --needs deps -- background stage_script scripts/cross-check-window
 # after another (about 25 s more): side by side on a loaded machine, the
 # mousepad run once found its window outside the always-on-top band. Drop
 # the --after to run them side by side.
+stage fuzz --needs deps -- background stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 stage e2e --needs build -- stage_script tests/e2e/run-e2e.sh "$root/build/test"
 stage e2e-desktop --needs build --after e2e -- desktop_e2e
 stage sway-e2e --needs build --after e2e-desktop -- stage_script tests/wayland/run-sway-e2e.sh "$root/build/test"
@@ -88,6 +89,5 @@ stage windows-tests --needs windows --after wine-e2e -- background stage_script 
 stage package-build --needs deps -- background build_package
 stage package --needs package-build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \
   stage_script tests/package/run-package-test.sh "$root/build/package"
-stage fuzz --needs deps -- background stage_script scripts/fuzz.sh "${ALERTWELL_FUZZ_SECONDS:-60}"
 
 run_stages build/ci
