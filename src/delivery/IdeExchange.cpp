@@ -69,11 +69,12 @@ std::string IdeExchange::Copy(WindowHandle target, std::string_view copyKeys) {
     WaitUntil(typing::kCopyLands, [&] { return !(text = clipboard_.Text()).empty(); });
     return text;
   }
-  // A Win32 program's Copy is enabled only with something selected, so once
-  // its menu has closed the copy is on its way, however slow its clipboard
-  // bridge. Other programs may copy nothing from an enabled Copy: a short
-  // quiet tells. With no menu seen the keys may still be on their way.
-  const bool copyComes = !outcome.menuOpened || windows_.IsWin32Program(target);
+  // An enabled Copy may copy nothing (no selection): a short quiet tells, as
+  // long again as the IDE was slow to open its menu. A Win32 program copies
+  // as it closes the menu and Wine's bridge takes the clipboard within a few
+  // milliseconds, even on a loaded machine. With no menu seen the keys may
+  // still be on their way. A copy that lands later is still taken.
+  const bool copyComes = !outcome.menuOpened;
   const auto bound =
       typing::ScaledToTarget(copyComes ? typing::kCopyLands : typing::kNothingCopied,
                              outcome.answerTime);
@@ -160,7 +161,9 @@ IdeExchange::PasteResult IdeExchange::Paste(WindowHandle target, std::string tex
     if (watch_.Signals().textAsked != before.textAsked) return PasteResult::Confirmed;
     // The menu closed without a fetch, never opened, or another program took
     // the clipboard first: another Paste could paste twice once the IDE
-    // catches up, so this one is reported.
+    // catches up, so this one is reported, and the code waits on the
+    // clipboard as the report says.
+    if (!watch_.Signals().clipboardOurs) clipboard_.SetText(text);
     return PasteResult::NotTaken;
   }
   return PasteResult::NotTaken;

@@ -26,9 +26,11 @@ inline constexpr milliseconds kSlowTargetCap{2000};
 // Where no menu can be seen: how long the target gets per chord.
 inline constexpr milliseconds kBlindSettleCap{200};
 
-// The IDE's copy reaches the clipboard once its menu has closed.
+// Where no menu was seen: the IDE's copy reaches the clipboard within this.
 inline constexpr milliseconds kCopyLands{1000};
-// With no menu to tell, an empty copy is told from a slow one by this quiet.
+// Once the Edit menu has closed, an empty copy is told from a slow one by
+// this quiet (a copy was seen to land within 15 ms of the menu closing, on a
+// machine with every core busy).
 inline constexpr milliseconds kNothingCopied{250};
 // A program that mirrors the clipboard (Wine's bridge, a clipboard manager)
 // asks for the formats of our text soon after we took the clipboard.

@@ -232,12 +232,22 @@ TEST_F(Delivery, IndentIsMeasuredInTabStops) {
 }
 
 TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingASecond) {
-  for (bool disabled : {true, false}) {
-    SCOPED_TRACE(disabled ? "Copy disabled" : "Copy closes the menu, copies nothing");
+  struct Case {
+    const char* name;
+    bool disabled;
+    bool win32;
+  };
+  const Case cases[] = {
+      {"Copy disabled", true, true},
+      {"a Win32 editor's Copy closes the menu, copies nothing", false, true},
+      {"a GTK editor's Copy closes the menu, copies nothing", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Rig t;
-    t.ide.disablesEmptyCopy = disabled;
-    t.ide.bridge = disabled;
-    t.windows.windows.back().win32 = disabled;
+    t.ide.disablesEmptyCopy = c.disabled;
+    t.ide.bridge = c.win32;
+    t.windows.windows.back().win32 = c.win32;
     t.settings.TabsWidth = 4;
     t.commands.CopyCode();
     EXPECT_EQ(t.ide.pasted, Rig::Code(0));
@@ -290,9 +300,7 @@ TEST_F(Delivery, PasteIsConfirmedOrReported) {
     }
     EXPECT_FALSE(t.ide.menuOpen);
     // The code waits on the clipboard whatever happened, at the measured indent.
-    if (c.name != std::string("taken away after Paste")) {
-      EXPECT_EQ(t.clipboard.text, Rig::Code(1));
-    }
+    EXPECT_EQ(t.clipboard.text, Rig::Code(1));
     EXPECT_EQ(t.settings.BaseTabs, 1);
   }
 }
@@ -349,10 +357,13 @@ TEST_F(Delivery, AnIdeThatDoesNotAnswerGetsNoMoreKeys) {
   }
 }
 
-TEST_F(Delivery, AWin32IdesCopyIsWaitedForWhenItsBridgeIsSlow) {
-  // Its Copy was enabled, so something is on its way.
+TEST_F(Delivery, AWin32IdesCopyThatLandsAfterTheQuietStillSetsTheIndent) {
+  // Wine's bridge, busy with the IDE's copy, neither mirrors our code nor
+  // lets it be pasted; it takes the clipboard with the copy instead.
   ide.beforeCaret = "        ";
-  ide.copyDelay = std::chrono::milliseconds(800);
+  ide.disablesEmptyCopy = false;
+  ide.bridge = false;
+  ide.copyDelay = std::chrono::milliseconds(300);
   commands.CopyCode();
   EXPECT_EQ(settings.BaseTabs, 2);
   EXPECT_EQ(ide.pasted, Rig::Code(2));
