@@ -428,11 +428,13 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   }
   ShowCodePane(placement.CodePane);
   RefreshCode();
-  show();
+  // On top before it is shown: the window manager then reads the band as it
+  // maps the window; a request made while it maps one can be lost.
   try {
     if (placement.AlwaysOnTop != 0) butOnTop_->setValue(1);
   } catch (...) {
   }
+  show();
   try {
     if (ctx_.settings.DirectPaste != 0) butCopy_->setText(QStringLiteral("&Paste"));
   } catch (...) {

@@ -38,6 +38,7 @@ class MainWindowHarness {
     platform.sound = std::make_unique<FakeSoundPlayer>();
     platform.setTopmost = [this](WindowHandle handle, bool on) {
       topmost.emplace_back(handle, on);
+      topmostWhileShown.push_back(window && window->isVisible());
       return topmostWorks;
     };
     ctx.programDir = folder.toStdString();
@@ -137,6 +138,7 @@ class MainWindowHarness {
   FakeClipboard clipboard;
   PlatformServices platform;
   std::vector<std::pair<WindowHandle, bool>> topmost;
+  std::vector<bool> topmostWhileShown;  // for each request: was the window shown yet
   bool topmostWorks = true;
   AppContext ctx;
   std::unique_ptr<MainWindow> window;

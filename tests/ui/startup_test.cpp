@@ -66,6 +66,9 @@ class StartupTest : public QObject {
     QCOMPARE(h.topmost.size(), std::size_t{1});
     QCOMPARE(h.topmost[0].first, static_cast<alertwell::WindowHandle>(h.window->winId()));
     QVERIFY(h.topmost[0].second);
+    // Asked before the window is shown: a window manager reads the band as it
+    // maps the window, and a request sent while it does so can be lost.
+    QCOMPARE(h.topmostWhileShown, std::vector<bool>{false});
     QCOMPARE(h.button("butCopy")->text(), QStringLiteral("&Paste"));
 
     QVERIFY(h.Close());
