@@ -31,7 +31,7 @@ inline constexpr milliseconds kCopyLands{1000};
 // Once the Edit menu has closed, an empty copy is told from a slow one by
 // this quiet (a copy was seen to land within 15 ms of the menu closing, on a
 // machine with every core busy).
-inline constexpr milliseconds kNothingCopied{250};
+inline constexpr milliseconds kNothingCopied{120};
 // A program that mirrors the clipboard (Wine's bridge, a clipboard manager)
 // asks for the formats of our text soon after we took the clipboard.
 inline constexpr milliseconds kTargetsAsked{250};
