@@ -62,14 +62,6 @@ void ReadNumber(std::string_view text, std::int16_t& out, const char* field,
   }
 }
 
-// Saving formats every template: digits go straight into the text, without
-// a temporary string per number.
-void AppendDecimal(std::string& out, long value) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
-}
-
 }  // namespace
 
 TemplateRecord::TemplateRecord(std::string_view name, std::string_view message,
@@ -173,15 +165,17 @@ std::string FormatTemplateEntry(const TemplateRecord& record) {
 }
 
 void FormatTemplateEntry(const TemplateRecord& record, std::string& entry) {
-  const std::string_view texts = record.Texts();
-  entry.clear();
-  entry.reserve(texts.size() + 28);
-  entry += texts;
+  // The numbers go into a buffer first and then in one piece: saving
+  // formats every template.
+  char numbers[4 * 7];
+  char* end = numbers;
   for (const std::int16_t number :
        {record.iconIndex, record.buttonSet, record.defaultIndex, record.systemModal}) {
-    entry += kSeparator;
-    AppendDecimal(entry, number);
+    *end++ = kSeparator;
+    end = std::to_chars(end, numbers + sizeof numbers, number).ptr;
   }
+  entry.assign(record.Texts());
+  entry.append(numbers, static_cast<std::size_t>(end - numbers));
 }
 
 TemplateRecord ParseTemplateEntry(std::string_view entry) {
