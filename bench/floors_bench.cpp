@@ -56,10 +56,10 @@ constexpr int kCap = 32767;
 
 TemplateRecord SampleTemplate(int i) {
   TemplateRecord r;
-  r.name = "Template number " + std::to_string(i);
-  r.caption = i % 3 == 0 ? "" : "Caption of box " + std::to_string(i);
-  r.message = "Do you want to save the changes to document " + std::to_string(i) +
-              "?%NL% Unsaved changes will be \"lost\".";
+  r.SetTexts("Template number " + std::to_string(i),
+             i % 3 == 0 ? "" : "Caption of box " + std::to_string(i),
+             "Do you want to save the changes to document " + std::to_string(i) +
+                 "?%NL% Unsaved changes will be \"lost\".");
   r.iconIndex = static_cast<std::int16_t>(i % 5);
   r.buttonSet = static_cast<std::int16_t>(i % 6);
   r.defaultIndex = static_cast<std::int16_t>(i % 3);
@@ -147,9 +147,8 @@ std::vector<TemplateRecord> HandLoad(const std::string& path) {
     std::size_t at = entry.size();
     for (int n = 3; n >= 0; --n) at = cut[n] = entry.rfind('|', at - 1);
     TemplateRecord& r = records.emplace_back();
-    r.name.assign(entry.substr(0, a));
-    r.caption.assign(entry.substr(a + 1, b - a - 1));
-    r.message.assign(entry.substr(b + 1, cut[0] - b - 1));
+    r.SetTexts(entry.substr(0, a), entry.substr(a + 1, b - a - 1),
+               entry.substr(b + 1, cut[0] - b - 1));
     r.iconIndex = HandNumber(entry.substr(cut[0] + 1, cut[1] - cut[0] - 1));
     r.buttonSet = HandNumber(entry.substr(cut[1] + 1, cut[2] - cut[1] - 1));
     r.defaultIndex = HandNumber(entry.substr(cut[2] + 1, cut[3] - cut[2] - 1));
@@ -237,7 +236,7 @@ class NullList : public TemplateList {
   std::string EditText() const override { return edit; }
   void SetEditText(const std::string& text) override { edit = text; }
   int Count() const override { return static_cast<int>(entries.size()); }
-  void AddEntry(const std::string&, int slot) override { entries.push_back(slot); }
+  void AddEntry(std::string_view, int slot) override { entries.push_back(slot); }
   void RemoveEntryAt(int position) override { entries.erase(entries.begin() + position); }
   int SlotAt(int position) const override { return entries[static_cast<std::size_t>(position)]; }
   int SelectedPosition() const override { return -1; }

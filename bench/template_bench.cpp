@@ -67,7 +67,7 @@ class NullList : public TemplateList {
   std::string EditText() const override { return edit_; }
   void SetEditText(const std::string& text) override { edit_ = text; }
   int Count() const override { return static_cast<int>(entries_.size()); }
-  void AddEntry(const std::string& name, int slot) override { entries_.emplace_back(name, slot); }
+  void AddEntry(std::string_view name, int slot) override { entries_.emplace_back(name, slot); }
   void RemoveEntryAt(int position) override {
     entries_.erase(entries_.begin() + position);
   }
@@ -102,10 +102,10 @@ struct Fixture {
     out << "TemplateCount=" << kTemplateCount << "\r\n";
     for (int i = 0; i < kTemplateCount; ++i) {
       TemplateRecord r;
-      r.name = "Template number " + std::to_string(i);
-      r.caption = i % 3 == 0 ? "" : "Caption of box " + std::to_string(i);
-      r.message = "Do you want to save the changes to document " + std::to_string(i) +
-                  "?%NL% Unsaved changes will be \"lost\".";
+      r.SetTexts("Template number " + std::to_string(i),
+                 i % 3 == 0 ? "" : "Caption of box " + std::to_string(i),
+                 "Do you want to save the changes to document " + std::to_string(i) +
+                     "?%NL% Unsaved changes will be \"lost\".");
       r.iconIndex = static_cast<std::int16_t>(i % 5);
       r.buttonSet = static_cast<std::int16_t>(i % 6);
       r.defaultIndex = static_cast<std::int16_t>(i % 3);
@@ -179,8 +179,8 @@ void BM_GenerateCode(benchmark::State& state) {
   for (std::size_t i = 0; i + 1 < store.records.size(); ++i) {
     const TemplateRecord& r = store.records[i];
     MessageBoxDesign d;
-    d.caption = r.caption;
-    d.message = r.message;
+    d.caption = r.caption();
+    d.message = r.message();
     d.buttonSet = r.buttonSet;
     d.defaultButton = r.defaultIndex + 1;
     d.icon = r.iconIndex >= 0 && r.iconIndex <= 3 ? static_cast<MessageIcon>(r.iconIndex + 1)

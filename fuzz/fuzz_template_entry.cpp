@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view entry(reinterpret_cast<const char*>(data), size);
   try {
     const alertwell::TemplateRecord record = alertwell::ParseTemplateEntry(entry);
-    if (record.name.find('|') != std::string::npos ||
-        record.caption.find('|') != std::string::npos)
+    if (record.name().find('|') != std::string_view::npos ||
+        record.caption().find('|') != std::string_view::npos)
       std::abort();
     const alertwell::TemplateRecord again =
         alertwell::ParseTemplateEntry(alertwell::FormatTemplateEntry(record));

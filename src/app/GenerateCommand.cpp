@@ -27,8 +27,8 @@ MessageBoxDesign DesignFromRecord(const TemplateRecord& record) {
   // Values the window's controls cannot show leave them as a blank design
   // has them, as selecting the template does.
   MessageBoxDesign design;
-  design.message = record.message;
-  design.caption = record.caption;
+  design.message = record.message();
+  design.caption = record.caption();
   if (record.buttonSet >= 0 && record.buttonSet <= 5) design.buttonSet = record.buttonSet;
   if (record.defaultIndex == 1 || record.defaultIndex == 2) design.defaultButton = record.defaultIndex + 1;
   if (record.iconIndex >= 0 && record.iconIndex < kIconCount) {
@@ -61,7 +61,7 @@ int RunGenerateCommand(const std::string& name, const std::string& programDir, s
   const TemplateRecord* found = nullptr;
   if (!wanted.empty()) {
     for (const TemplateRecord& record : records) {
-      if (LowerCase(record.name) == wanted) {
+      if (LowerCase(record.name()) == wanted) {
         found = &record;
         break;
       }

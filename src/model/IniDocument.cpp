@@ -25,6 +25,9 @@ void IniFile::Document::Parse(std::string&& bytes) {
     body = arena.Hold(std::move(decoded), 0, size);
   }
 
+  // One look at the whole text spares each value its own search for a NUL.
+  mayHoldNul = std::memchr(body.data(), '\0', body.size()) != nullptr;
+
   const std::size_t firstEnd = body.find('\n');
   crlf = firstEnd == std::string_view::npos || (firstEnd > 0 && body[firstEnd - 1] == '\r');
 
@@ -55,7 +58,7 @@ void IniFile::Document::AddLine(std::string_view text) {
   Line line;
   line.text = text;
   // Keys before the first section cannot be reached; they are kept as text.
-  if (current.hasHeader && ParseKeyLine(line)) {
+  if (current.hasHeader && ParseKeyLine(line, mayHoldNul)) {
     current.indexed = false;
     current.lines.push_back(line);
     current.keyEnd = current.lines.size();
@@ -116,21 +119,27 @@ std::string_view IniFile::Document::Serialize() {
     if (s.hasHeader) size += s.header.size() + eol.size();
     for (const Line& l : s.lines) size += l.text.size() + eol.size();
   }
-  std::string& out = written;
-  out.clear();
-  out.reserve(size);
-  if (bom) out += kBom;
+  if (size > writtenRoom) {
+    written = std::make_unique_for_overwrite<char[]>(size);
+    writtenRoom = size;
+  }
+  char* out = written.get();
+  const auto put = [&out](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  if (bom) put(kBom);
   for (const Section& s : sections) {
     if (s.hasHeader) {
-      out += s.header;
-      out += eol;
+      put(s.header);
+      put(eol);
     }
     for (const Line& l : s.lines) {
-      out += l.text;
-      out += eol;
+      if (!l.text.empty()) put(l.text);
+      put(eol);
     }
   }
-  return out;
+  return std::string_view(written.get(), static_cast<std::size_t>(out - written.get()));
 }
 
 std::size_t IniFile::Document::SectionForWriting(std::string_view sectionName) {
@@ -155,8 +164,13 @@ std::size_t IniFile::Document::NewSection(std::string_view sectionName) {
 }
 
 ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view value) {
+  // Saving writes thousands of values, nearly all without a NUL or a line
+  // break: one quick look spares them the searches for either.
+  const bool plain = !MayHoldControl(value);
+  if (!plain) value = value.substr(0, value.find('\0'));
   bool quote = false;
-  const std::size_t valueSize = WrittenValueSize(value, quote);
+  bool blankOnly = false;
+  const std::size_t valueSize = WrittenSizeWithoutNul(value, quote, blankOnly);
   const std::size_t size = spelling.size() + 1 + valueSize;
   char* text = arena.Allocate(size);
   std::memcpy(text, spelling.data(), spelling.size());
@@ -168,7 +182,7 @@ ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view
   }
   const std::size_t copied = valueSize - (quote ? 2 : 0);
   if (copied > 0) std::memcpy(valueText, value.data(), copied);
-  if (HasLineBreak(value.substr(0, copied))) {
+  if (!plain && HasLineBreak(value.substr(0, copied))) {
     for (char* c = valueText; c != valueText + copied; ++c) {
       if (*c == '\r' || *c == '\n') *c = ' ';
     }
@@ -178,7 +192,9 @@ ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view
   line.isKey = true;
   line.text = std::string_view(text, size);
   line.key = line.text.substr(0, spelling.size());
-  line.value = ValueAsRead(line.text.substr(spelling.size() + 1));
+  // As ValueAsRead would read it back: the text written has no NUL and no
+  // edge blanks unless it is blanks only, and its quotes are our own.
+  line.value = blankOnly ? std::string_view() : std::string_view(valueText, copied);
   return line;
 }
 

@@ -3,6 +3,7 @@
 // a TextArena, with name tables for the lookups. Only IniFile uses it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,12 +77,14 @@ struct IniFile::Document {
   // memory costs more to touch than to reuse.
   std::vector<Line> freeLines;
   NameTable freeKeys;
-  std::string written;
+  std::unique_ptr<char[]> written;
+  std::size_t writtenRoom = 0;
 
   Document() { sections.emplace_back(); }
 
   // Takes the file's bytes as read.
   void Parse(std::string&& bytes);
+  bool mayHoldNul = true;  // while parsing: whether the text holds a NUL
   void AddLine(std::string_view text);
 
   // The first section of that name, made at the end when there is none.

@@ -4,9 +4,10 @@
 
 namespace alertwell::ini {
 
-std::string_view ValueAsRead(std::string_view written) {
+std::string_view ValueAsRead(std::string_view written, bool mayHoldNul) {
   std::string_view value = Trim(written);
-  if (const std::size_t nul = value.find('\0'); nul != std::string_view::npos) {
+  if (const std::size_t nul = mayHoldNul ? value.find('\0') : std::string_view::npos;
+      nul != std::string_view::npos) {
     value = value.substr(0, nul);
   }
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -20,17 +21,22 @@ std::size_t WrittenValueSize(std::string_view value, bool& quote) {
   if (const std::size_t nul = value.find('\0'); nul != std::string_view::npos) {
     value = value.substr(0, nul);
   }
+  bool blankOnly = false;
+  return WrittenSizeWithoutNul(value, quote, blankOnly);
+}
+
+std::size_t WrittenSizeWithoutNul(std::string_view value, bool& quote, bool& blankOnly) {
   const auto loose = [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; };
   const bool edgeBlanks = !value.empty() && (loose(value.front()) || loose(value.back()));
   // Only a value with a loose edge can be blanks only.
-  const bool blankOnly = value.empty() || (edgeBlanks && std::all_of(value.begin(), value.end(), loose));
+  blankOnly = value.empty() || (edgeBlanks && std::all_of(value.begin(), value.end(), loose));
   const bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
   quote = !blankOnly && (edgeBlanks || enclosed);
   return value.size() + (quote ? 2 : 0);
 }
 
-bool ParseKeyLine(Line& line) {
+bool ParseKeyLine(Line& line, bool mayHoldNul) {
   const std::string_view text = line.text;
   std::size_t b = 0;
   while (b < text.size() && IsBlank(text[b])) ++b;
@@ -42,11 +48,13 @@ bool ParseKeyLine(Line& line) {
   if (ke == b) return false;
   line.isKey = true;
   line.key = text.substr(b, ke - b);
-  line.value = ValueAsRead(text.substr(eq + 1));
+  line.value = ValueAsRead(text.substr(eq + 1), mayHoldNul);
   return true;
 }
 
 bool ParseSectionLine(std::string_view text, std::string_view& name) {
+  // Most lines are keys: their first character already tells.
+  if (text.empty() || (text.front() != '[' && !IsBlank(text.front()))) return false;
   const std::string_view t = Trim(text);
   if (t.empty() || t.front() != '[') return false;
   const std::size_t close = t.find(']');

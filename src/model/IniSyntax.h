@@ -50,6 +50,24 @@ inline bool HasBreakOr(std::string_view name, char stop) {
   return false;
 }
 
+// False when `text` holds no byte below 14, so neither a NUL nor a line
+// break: most values hold none and need no closer look. Looks at eight
+// bytes at a time.
+inline bool MayHoldControl(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    // Some byte of the word is below 14 exactly when this is not zero.
+    if (((word - kOnes * 14) & ~word & kOnes * 0x80) != 0) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 14) return true;
+  }
+  return false;
+}
+
 inline bool HasLineBreak(std::string_view text) {
   return std::memchr(text.data(), '\n', text.size()) != nullptr ||
          std::memchr(text.data(), '\r', text.size()) != nullptr;
@@ -68,7 +86,7 @@ struct Line {
 // The value after the "=" as Windows' profile reader gives it: blanks
 // trimmed, cut at a NUL, and one pair of enclosing quotes (double or single)
 // removed.
-std::string_view ValueAsRead(std::string_view written);
+std::string_view ValueAsRead(std::string_view written, bool mayHoldNul = true);
 
 // What WriteString puts after the "=" so that both readers give `value` back:
 // a line break becomes a blank and a NUL ends the value (neither can stand in
@@ -77,9 +95,13 @@ std::string_view ValueAsRead(std::string_view written);
 // blanks only stays as it is and reads as empty. Returns the length to write,
 // with `quote` telling whether it is enclosed.
 std::size_t WrittenValueSize(std::string_view value, bool& quote);
+// The same for a value that holds no NUL, with `blankOnly` telling whether
+// it reads as empty.
+std::size_t WrittenSizeWithoutNul(std::string_view value, bool& quote, bool& blankOnly);
 
 // Splits "key = value" into its parts; false for a line that holds no key.
-bool ParseKeyLine(Line& line);
+// `mayHoldNul` false: the text is known to hold none.
+bool ParseKeyLine(Line& line, bool mayHoldNul = true);
 
 // The name of a "[name]" line; false for any other line.
 bool ParseSectionLine(std::string_view text, std::string_view& name);

@@ -49,7 +49,7 @@ std::string SaveChangesPrompt(const std::string& name) {
 bool NameTakenElsewhere(const TemplateStore& store, const std::string& name, int current) {
   const std::string wanted = LowerCase(name);
   for (std::size_t slot = 0; slot < store.records.size(); ++slot) {
-    if (static_cast<int>(slot) != current && LowerCase(store.records[slot].name) == wanted) {
+    if (static_cast<int>(slot) != current && LowerCase(store.records[slot].name()) == wanted) {
       return true;
     }
   }
@@ -137,7 +137,7 @@ bool TemplateCommands::SaveTemplate() {
   // The list entry shows the slot's stored name; it is renamed when the typed
   // name differs from that. (Comparing with the name as first loaded would
   // miss a second rename: A saved as B, then as A again, kept showing B.)
-  const std::string shown = store_.records[static_cast<std::size_t>(store_.currentIndex)].name;
+  const std::string shown(store_.records[static_cast<std::size_t>(store_.currentIndex)].name());
   store_.StoreDesign(store_.currentIndex);
   if (!wasNew && typed != shown) store_.RenameListEntry(store_.currentIndex, typed);
   store_.isNewDesign = false;
@@ -156,7 +156,7 @@ void TemplateCommands::SaveTemplateAs() {
   } else {
     store_.currentIndex = store_.AddTemplate(typed);
   }
-  const std::string shown = store_.records[static_cast<std::size_t>(store_.currentIndex)].name;
+  const std::string shown(store_.records[static_cast<std::size_t>(store_.currentIndex)].name());
   store_.StoreDesign(store_.currentIndex);
   if (typed != shown) store_.RenameListEntry(store_.currentIndex, typed);
   host_.TemplatesChanged();

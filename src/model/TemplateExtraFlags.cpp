@@ -26,7 +26,7 @@ void ReadTemplateExtraFlags(const IniFile& ini, std::vector<TemplateRecord>& rec
   if (lines == 0) return;
   std::unordered_map<std::string, std::size_t> slotOfName;
   for (std::size_t slot = records.size(); slot-- > 0;) {
-    if (!records[slot].name.empty()) slotOfName[LowerCase(records[slot].name)] = slot;
+    if (!records[slot].name().empty()) slotOfName[LowerCase(records[slot].name())] = slot;
   }
   std::unordered_map<std::size_t, bool> given;  // the first entry for a template wins
   for (std::size_t i = 0; i < lines; ++i) {
@@ -52,9 +52,9 @@ void WriteTemplateExtraFlags(IniFile& ini, const std::vector<TemplateRecord>& re
   std::size_t written = 0;
   for (const TemplateRecord& record : records) {
     const std::int32_t flags = KnownExtraFlags(record.extraFlags);
-    if (record.name.empty() || flags == 0) continue;
+    if (record.name().empty() || flags == 0) continue;
     ini.WriteString(kTemplateFlagsSection, FlagsKey(written++),
-                    record.name + "|" + std::to_string(flags));
+                    std::string(record.name()) + "|" + std::to_string(flags));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 
 namespace alertwell {
 
@@ -60,19 +62,82 @@ void ReadNumber(std::string_view text, std::int16_t& out, const char* field,
   }
 }
 
-// Saving formats every template: digits go straight into the text, without
-// a temporary string per number.
-void AppendDecimal(std::string& out, long value) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
-}
-
 }  // namespace
 
-TemplateRecord EmptyDesign(std::string name) {
+TemplateRecord::TemplateRecord(std::string_view name, std::string_view message,
+                               std::string_view caption, std::int16_t buttons,
+                               std::int16_t defaultButton, std::int16_t modal, std::int16_t icon,
+                               std::int32_t flags)
+    : buttonSet(buttons),
+      defaultIndex(defaultButton),
+      systemModal(modal),
+      iconIndex(icon),
+      extraFlags(flags) {
+  SetTexts(name, caption, message);
+}
+
+TemplateRecord::TemplateRecord(const TemplateRecord& other)
+    : buttonSet(other.buttonSet),
+      defaultIndex(other.defaultIndex),
+      systemModal(other.systemModal),
+      iconIndex(other.iconIndex),
+      extraFlags(other.extraFlags) {
+  if (other.text_) TakeTexts(other.Texts(), other.nameSize_, other.captionSize_);
+}
+
+TemplateRecord& TemplateRecord::operator=(const TemplateRecord& other) {
+  if (this != &other) *this = TemplateRecord(other);
+  return *this;
+}
+
+bool TemplateRecord::operator==(const TemplateRecord& other) const {
+  return nameSize_ == other.nameSize_ && captionSize_ == other.captionSize_ &&
+         Texts() == other.Texts() && buttonSet == other.buttonSet &&
+         defaultIndex == other.defaultIndex && systemModal == other.systemModal &&
+         iconIndex == other.iconIndex && extraFlags == other.extraFlags;
+}
+
+void TemplateRecord::SetTexts(std::string_view name, std::string_view caption,
+                              std::string_view message) {
+  // The new block is made before the old one goes: the texts may lie in it.
+  const std::size_t size = name.size() + caption.size() + message.size() + 2;
+  std::unique_ptr<char[]> block;
+  if (size > 2) {
+    block = std::make_unique_for_overwrite<char[]>(size);
+    char* to = block.get();
+    const auto put = [&to](std::string_view text) {
+      if (!text.empty()) std::memcpy(to, text.data(), text.size());
+      to += text.size();
+    };
+    put(name);
+    *to++ = kSeparator;
+    put(caption);
+    *to++ = kSeparator;
+    put(message);
+  }
+  text_ = std::move(block);
+  size_ = static_cast<std::uint32_t>(text_ ? size : 0);
+  nameSize_ = static_cast<std::uint32_t>(name.size());
+  captionSize_ = static_cast<std::uint32_t>(caption.size());
+}
+
+void TemplateRecord::TakeTexts(std::string_view texts, std::size_t nameSize,
+                               std::size_t captionSize) {
+  nameSize_ = static_cast<std::uint32_t>(nameSize);
+  captionSize_ = static_cast<std::uint32_t>(captionSize);
+  if (texts.size() <= 2) {
+    text_.reset();
+    size_ = 0;
+    return;
+  }
+  text_ = std::make_unique_for_overwrite<char[]>(texts.size());
+  std::memcpy(text_.get(), texts.data(), texts.size());
+  size_ = static_cast<std::uint32_t>(texts.size());
+}
+
+TemplateRecord EmptyDesign(std::string_view name) {
   TemplateRecord record;
-  record.name = std::move(name);
+  record.SetName(name);
   return record;
 }
 
@@ -100,18 +165,17 @@ std::string FormatTemplateEntry(const TemplateRecord& record) {
 }
 
 void FormatTemplateEntry(const TemplateRecord& record, std::string& entry) {
-  entry.clear();
-  entry.reserve(record.name.size() + record.caption.size() + record.message.size() + 32);
-  entry += record.name;
-  entry += kSeparator;
-  entry += record.caption;
-  entry += kSeparator;
-  entry += record.message;
+  // The numbers go into a buffer first and then in one piece: saving
+  // formats every template.
+  char numbers[4 * 7];
+  char* end = numbers;
   for (const std::int16_t number :
        {record.iconIndex, record.buttonSet, record.defaultIndex, record.systemModal}) {
-    entry += kSeparator;
-    AppendDecimal(entry, number);
+    *end++ = kSeparator;
+    end = std::to_chars(end, numbers + sizeof numbers, number).ptr;
   }
+  entry.assign(record.Texts());
+  entry.append(numbers, static_cast<std::size_t>(end - numbers));
 }
 
 TemplateRecord ParseTemplateEntry(std::string_view entry) {
@@ -140,9 +204,7 @@ TemplateRecord ParseTemplateEntry(std::string_view entry, std::string_view key) 
   if (!enough) throw TemplateFormatError(std::string(key) + " has too few fields.");
 
   TemplateRecord record;
-  record.name = std::string(entry.substr(0, first));
-  record.caption = std::string(entry.substr(first + 1, second - first - 1));
-  record.message = std::string(entry.substr(second + 1, right[0] - second - 1));
+  record.TakeTexts(entry.substr(0, right[0]), first, second - first - 1);
   const auto field = [&](std::size_t n) {
     const std::size_t begin = right[n] + 1;
     const std::size_t end = n + 1 < right.size() ? right[n + 1] : entry.size();

@@ -102,7 +102,7 @@ void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed) {
   records = std::move(parsed);
   records.emplace_back();
   for (std::size_t slot = 0; slot + 1 < records.size(); ++slot) {
-    list_.AddEntry(records[slot].name, static_cast<int>(slot));
+    list_.AddEntry(records[slot].name(), static_cast<int>(slot));
   }
 }
 
@@ -113,7 +113,7 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
   std::string key;
   std::string entry;
   for (const TemplateRecord& record : records) {
-    if (record.name.empty()) continue;
+    if (record.name().empty()) continue;
     FormatTemplateKey(written, key);
     FormatTemplateEntry(record, entry);
     section.Add(key, entry);
@@ -127,7 +127,7 @@ std::optional<int> TemplateStore::FindTemplate(const std::string& name) const {
   if (name.empty()) return std::nullopt;  // would match every deleted slot
   const std::string wanted = LowerCase(name);
   for (std::size_t slot = 0; slot < records.size(); ++slot) {
-    if (LowerCase(records[slot].name) == wanted) return static_cast<int>(slot);
+    if (LowerCase(records[slot].name()) == wanted) return static_cast<int>(slot);
   }
   return std::nullopt;
 }
@@ -141,9 +141,7 @@ int TemplateStore::AddTemplate(const std::string& name) {
 
 void TemplateStore::StoreDesign(int index) {
   TemplateRecord& record = records.at(static_cast<std::size_t>(index));
-  record.name = TypedName();
-  record.message = design_.MessageText();
-  record.caption = design_.CaptionText();
+  record.SetTexts(TypedName(), design_.CaptionText(), design_.MessageText());
   record.buttonSet = static_cast<std::int16_t>(design_.ButtonSetIndex());
   record.systemModal = design_.ModalPressed() ? 1 : 0;
   record.defaultIndex = design_.Default2Pressed() ? 1 : design_.Default3Pressed() ? 2 : 0;
@@ -173,7 +171,7 @@ void TemplateStore::DeleteTemplate(int position) {
     throw std::out_of_range("no template list entry at this position");
   }
   const int slot = list_.SlotAt(position);
-  records.at(static_cast<std::size_t>(slot)).name.clear();
+  records.at(static_cast<std::size_t>(slot)).SetName("");
   list_.RemoveEntryAt(position);
 }
 
@@ -190,8 +188,8 @@ void TemplateStore::SelectTemplate() {
 
   // Each assignment the window rejects is skipped; the rest still happen.
   const TemplateRecord& r = reference;
-  design_.SetMessageText(r.message);
-  design_.SetCaptionText(r.caption);
+  design_.SetMessageText(std::string(r.message()));
+  design_.SetCaptionText(std::string(r.caption()));
   design_.SetButtonSetIndex(r.buttonSet);
   design_.SetModalPressed(r.systemModal != 0);
   if (r.iconIndex == kNoIcon) {
@@ -220,9 +218,9 @@ void TemplateStore::ResetToUntitled() {
 
 bool TemplateStore::IsChanged() const {
   const TemplateRecord& r = reference;
-  if (r.name != TypedName()) return true;
-  if (r.message != TrimBlanks(design_.MessageText())) return true;
-  if (r.caption != TrimBlanks(design_.CaptionText())) return true;
+  if (r.name() != TypedName()) return true;
+  if (r.message() != TrimBlanks(design_.MessageText())) return true;
+  if (r.caption() != TrimBlanks(design_.CaptionText())) return true;
   if (design_.ButtonSetIndex() != r.buttonSet) return true;
 
   if (r.iconIndex == kNoIcon) {

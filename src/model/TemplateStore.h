@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/TemplateRecord.h"
@@ -50,7 +51,7 @@ class TemplateList {
   virtual void SetEditText(const std::string& text) = 0;
   virtual int Count() const = 0;
   // Adds an entry; the list sorts it into place.
-  virtual void AddEntry(const std::string& name, int slot) = 0;
+  virtual void AddEntry(std::string_view name, int slot) = 0;
   virtual void RemoveEntryAt(int position) = 0;
   virtual int SlotAt(int position) const = 0;
   // Position of the selected entry, or -1 when none (e.g. after typing).

@@ -59,10 +59,19 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return text.substr(text.size());
-  const std::size_t last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
+  // By hand: find_first_not_of searches the set once for every character,
+  // and reading a settings file trims every line.
+  const auto isBlank = [blanks](char c) {
+    for (const char b : blanks) {
+      if (c == b) return true;
+    }
+    return false;
+  };
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && isBlank(text[first])) ++first;
+  while (end > first && isBlank(text[end - 1])) --end;
+  return text.substr(first, end - first);
 }
 
 std::string AsciiLowerCase(std::string_view text) {

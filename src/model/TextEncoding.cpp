@@ -27,7 +27,14 @@ bool IsValidUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    // Settings files are nearly all ASCII: skip it eight bytes at a time.
+    // Settings files are nearly all ASCII: skip it 32, then eight bytes at
+    // a time.
+    while (n - i >= 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, p + i, sizeof words);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) != 0) break;
+      i += 32;
+    }
     while (n - i >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p + i, sizeof word);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "delivery/KeyTyper.h"
@@ -26,15 +27,38 @@ std::shared_ptr<X11Display> OpenDisplay() {
   return X11Display::Open(name);
 }
 
+// The connection the platform check opened, and the display it is to: the
+// adapters take it over instead of opening one more at start-up.
+struct ProbedDisplay {
+  std::shared_ptr<X11Display> display;
+  std::string name;
+};
+ProbedDisplay& Probed() {
+  static ProbedDisplay probed;
+  return probed;
+}
+
+std::shared_ptr<X11Display> TakeOrOpenDisplay() {
+  ProbedDisplay probed = std::exchange(Probed(), ProbedDisplay());
+  const char* name = std::getenv("DISPLAY");
+  if (probed.display && name != nullptr && probed.name == name) return probed.display;
+  return OpenDisplay();
+}
+
 }  // namespace
 
-std::string RequiredQtPlatform() { return OpenDisplay() ? "xcb" : ""; }
+std::string RequiredQtPlatform() {
+  std::shared_ptr<X11Display> display = OpenDisplay();
+  if (!display) return "";
+  Probed() = ProbedDisplay{std::move(display), std::getenv("DISPLAY")};
+  return "xcb";
+}
 
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump) {
   PlatformServices services;
   services.sound = std::make_unique<CanberraSoundPlayer>();
 
-  std::shared_ptr<X11Display> display = OpenDisplay();
+  std::shared_ptr<X11Display> display = TakeOrOpenDisplay();
   if (!display) {
     services.windows = std::make_unique<NullWindowSystem>();
     services.keys = std::make_unique<NullKeystrokeSender>();
@@ -43,17 +67,18 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
     return services;
   }
 
-  X11ClipboardOwner* owner = nullptr;
-  if (auto clipboardOwner = X11ClipboardOwner::Start(std::getenv("DISPLAY"))) {
-    auto hold = std::make_unique<X11ClipboardHold>(std::move(clipboardOwner));
-    owner = hold->owner();
-    services.clipboard = std::move(hold);
-  }
+  // The clipboard owner's connection and thread wait for the first command
+  // that copies or looks at the clipboard.
+  auto hold = std::make_unique<X11ClipboardHold>(
+      [name = std::string(std::getenv("DISPLAY"))] { return X11ClipboardOwner::Start(name.c_str()); });
+  X11ClipboardHold* clipboard = hold.get();
+  services.clipboard = std::move(hold);
   auto windows = std::make_unique<X11WindowSystem>(display, pump);
   X11WindowSystem* windowSystem = windows.get();
   services.windows = std::move(windows);
   services.keyboard = std::make_unique<X11Keyboard>(display);
-  services.watch = std::make_unique<X11DesktopWatch>(display, owner, pump);
+  services.watch = std::make_unique<X11DesktopWatch>(
+      display, [clipboard] { return clipboard->owner(); }, pump);
   services.keys =
       std::make_unique<KeyTyper>(*services.keyboard, *services.windows, *services.watch);
   services.setTopmost = [windowSystem](WindowHandle window, bool on) {

@@ -763,7 +763,7 @@ int MainWindow::SortedPosition(const QString& name) const {
 void MainWindow::FinishBulkLoad() {
   TemplateListEntries entries;
   const auto then = bulkLoad_.Finish(
-      Count(), [this](int slot) { return Q(store_.records.at(static_cast<std::size_t>(slot)).name); },
+      Count(), [this](int slot) { return QString::fromUtf8(store_.records.at(static_cast<std::size_t>(slot)).name()); },
       collator_, entries);
   if (then == TemplateListBulkLoad::Then::Reset) {
     ResetList(std::move(entries.names), std::move(entries.slotIds));
@@ -793,12 +793,12 @@ void MainWindow::RestoreListState(const QString& editText) {
   cmbTemplate_->lineEdit()->setText(editText);
 }
 
-void MainWindow::AddEntry(const std::string& name, int slot) {
+void MainWindow::AddEntry(std::string_view name, int slot) {
+  const QString text = QString::fromUtf8(name);
   if (bulkLoad_.loading()) {
-    bulkLoad_.Add(Q(name), slot);
+    bulkLoad_.Add(text, slot);
     return;
   }
-  const QString text = Q(name);
   const QString editText = cmbTemplate_->lineEdit()->text();
   const int position = SortedPosition(text);
   {

@@ -96,7 +96,7 @@ class MainWindow : public QWidget,
   std::string EditText() const override;
   void SetEditText(const std::string& text) override;
   int Count() const override;
-  void AddEntry(const std::string& name, int slot) override;
+  void AddEntry(std::string_view name, int slot) override;
   void RemoveEntryAt(int position) override;
   int SlotAt(int position) const override;
   int SelectedPosition() const override;

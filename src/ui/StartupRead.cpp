@@ -19,7 +19,7 @@ StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& loca
   std::vector<QString> names;
   names.reserve(templates.size());
   for (const TemplateRecord& record : templates) {
-    names.push_back(QString::fromStdString(record.name));
+    names.push_back(QString::fromUtf8(record.name()));
   }
   const std::vector<std::size_t> order = TemplateListOrder(TemplateListCollator(locale), names);
   result.listNames.reserve(order.size());

@@ -44,8 +44,8 @@ void WriteTemplates(IniFile& ini, int count, const std::string& tag) {
   ini.EraseSection(kTemplatesSection);
   for (int i = 0; i < count; ++i) {
     TemplateRecord record;
-    record.name = tag + " template " + std::to_string(i);
-    record.message = "Message " + std::to_string(i) + "%NL% with a second line";
+    record.SetName(tag + " template " + std::to_string(i));
+    record.SetMessage("Message " + std::to_string(i) + "%NL% with a second line");
     ini.WriteString(kTemplatesSection, TemplateKey(i), FormatTemplateEntry(record));
   }
   ini.WriteString(kTemplatesSection, "TemplateCount", std::to_string(count));

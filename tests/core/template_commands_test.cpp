@@ -157,7 +157,7 @@ TEST_F(TemplateCommandsTest, SaveOfANewDesignUnderAnExistingNameAsksToOverwrite)
     messages.Script({answer});
     EXPECT_FALSE(commands.SaveTemplate());
     ExpectBox(ExpectedOverwritePrompt("ALPHA"), 307, "Save template");
-    EXPECT_EQ(store.records[0].message, "First");
+    EXPECT_EQ(store.records[0].message(), "First");
     EXPECT_TRUE(store.isNewDesign);
     EXPECT_EQ(host.events, std::vector<std::string>{"focus"});
     host.events.clear();
@@ -167,8 +167,8 @@ TEST_F(TemplateCommandsTest, SaveOfANewDesignUnderAnExistingNameAsksToOverwrite)
   EXPECT_TRUE(commands.SaveTemplate());
   ExpectBox(ExpectedOverwritePrompt("ALPHA"), 307, "Save template");
   ExpectState(0, "Untitled", false);
-  EXPECT_EQ(store.records[0].name, "ALPHA");
-  EXPECT_EQ(store.records[0].message, "Replacement");
+  EXPECT_EQ(store.records[0].name(), "ALPHA");
+  EXPECT_EQ(store.records[0].message(), "Replacement");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha", "Beta"));  // the entry keeps its letter case
   EXPECT_EQ(store.records.size(), 3u);
 }
@@ -178,7 +178,7 @@ TEST_F(TemplateCommandsTest, SaveOfALoadedTemplateStoresInItsSlot) {
   design.caption = "New caption";
   EXPECT_TRUE(commands.SaveTemplate());
   EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_EQ(store.records[1].caption, "New caption");
+  EXPECT_EQ(store.records[1].caption(), "New caption");
   EXPECT_EQ(store.reference, store.records[1]);
   EXPECT_THAT(list.Names(), ElementsAre("Alpha", "Beta"));
 
@@ -186,7 +186,7 @@ TEST_F(TemplateCommandsTest, SaveOfALoadedTemplateStoresInItsSlot) {
   list.Type("BETA");
   EXPECT_TRUE(commands.SaveTemplate());
   EXPECT_TRUE(messages.boxes.empty());
-  EXPECT_EQ(store.records[1].name, "BETA");
+  EXPECT_EQ(store.records[1].name(), "BETA");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha", "BETA"));
   EXPECT_FALSE(store.IsChanged());
 }
@@ -197,7 +197,7 @@ TEST_F(TemplateCommandsTest, SaveUnderANewNameRenamesTheLoadedTemplate) {
   EXPECT_TRUE(commands.SaveTemplate());
   EXPECT_TRUE(messages.boxes.empty());
   ExpectState(0, "Alpha", false);
-  EXPECT_EQ(store.records[0].name, "Zeta");
+  EXPECT_EQ(store.records[0].name(), "Zeta");
   EXPECT_THAT(list.Names(), ElementsAre("Beta", "Zeta"));
   EXPECT_EQ(list.SlotAt(1), 0);
   EXPECT_EQ(store.records.size(), 3u);
@@ -209,7 +209,7 @@ TEST_F(TemplateCommandsTest, RenamingBackShowsTheNameTheSlotHolds) {
   ASSERT_TRUE(commands.SaveTemplate());
   list.Type("Alpha");
   ASSERT_TRUE(commands.SaveTemplate());
-  EXPECT_EQ(store.records[0].name, "Alpha");
+  EXPECT_EQ(store.records[0].name(), "Alpha");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha", "Beta"));
   EXPECT_EQ(list.SlotAt(0), 0);
 }
@@ -220,8 +220,8 @@ TEST_F(TemplateCommandsTest, SaveUnderAnotherTemplatesNameShowsNameTaken) {
   list.Type("beta");
   EXPECT_FALSE(commands.SaveTemplate());
   ExpectBox(ExpectedNameTaken("beta"), 48, "Save template");
-  EXPECT_EQ(store.records[0].message, "First");
-  EXPECT_EQ(store.records[1].name, "Beta");
+  EXPECT_EQ(store.records[0].message(), "First");
+  EXPECT_EQ(store.records[1].name(), "Beta");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha", "Beta"));
   EXPECT_THAT(host.events, ElementsAre("focus"));
 }
@@ -232,12 +232,12 @@ TEST_F(TemplateCommandsTest, SaveAsOfALoadedTemplateAsksAboutItself) {
   messages.Script({IdNo});
   commands.SaveTemplateAs();
   ExpectBox(ExpectedOverwritePrompt("Alpha"), 307, "Save template");
-  EXPECT_EQ(store.records[0].message, "First");
+  EXPECT_EQ(store.records[0].message(), "First");
 
   messages.Script({IdYes});
   commands.SaveTemplateAs();
   ExpectBox(ExpectedOverwritePrompt("Alpha"), 307, "Save template");
-  EXPECT_EQ(store.records[0].message, "Edited");
+  EXPECT_EQ(store.records[0].message(), "Edited");
   ExpectState(0, "Alpha", false);
   EXPECT_EQ(store.reference, store.records[0]);
   EXPECT_THAT(host.events, ElementsAre("focus", "focus", "sound"));
@@ -250,7 +250,7 @@ TEST_F(TemplateCommandsTest, SaveAsCopiesALoadedTemplateUnderANewName) {
   EXPECT_TRUE(messages.boxes.empty());
   ExpectState(2, "Alpha", false);
   EXPECT_EQ(store.records[2], (TemplateRecord{"Copy", "First", "A cap", 1, 0, 0, 0}));
-  EXPECT_EQ(store.records[0].name, "Alpha");
+  EXPECT_EQ(store.records[0].name(), "Alpha");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha", "Beta", "Copy"));
 }
 
@@ -276,7 +276,7 @@ TEST_F(TemplateCommandsTest, DeleteWithANewDesignLoadsTheFirstTemplate) {
   EXPECT_EQ(messages.beeps, 0);
   ExpectState(0, "Alpha", false);
   EXPECT_EQ(design.message, "First");
-  EXPECT_EQ(store.records[0].name, "Alpha");
+  EXPECT_EQ(store.records[0].name(), "Alpha");
   EXPECT_THAT(host.events, ElementsAre("focus"));
 }
 
@@ -291,8 +291,8 @@ TEST_F(TemplateCommandsTest, DeleteAskedAndAnswered) {
   commands.DeleteSelected();
   ExpectBox(ExpectedDeletePrompt("Beta"), 308, "Alertwell");
   EXPECT_THAT(list.Names(), ElementsAre("Alpha"));
-  EXPECT_EQ(store.records[1].name, "");
-  EXPECT_EQ(store.records[1].message, "Second");
+  EXPECT_EQ(store.records[1].name(), "");
+  EXPECT_EQ(store.records[1].message(), "Second");
   ExpectState(0, "Alpha", false);
   EXPECT_EQ(design.message, "First");
   EXPECT_THAT(host.events, ElementsAre("focus", "focus"));
@@ -327,7 +327,7 @@ TEST_F(TemplateCommandsTest, DeleteFailuresEmptyTheTextsAndMakeTheDesignNew) {
   messages.Script({IdYes});
   commands.DeleteSelected();
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(store.records[1].name, "");
+  EXPECT_EQ(store.records[1].name(), "");
   expectFailureBranch("last template");
 
   // A new design with an empty list.
@@ -372,7 +372,7 @@ TEST_P(NewWithChanges, FollowsTheAnswerToSaveChanges) {
   EXPECT_EQ(store.isNewDesign, c.reset);
   EXPECT_EQ(design.message, c.reset ? "" : "edited");
   EXPECT_EQ(list.EditText(), c.reset ? "Untitled" : "Beta");
-  EXPECT_EQ(store.records[1].message, c.storedMessage);
+  EXPECT_EQ(store.records[1].message(), c.storedMessage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NewWithChanges,
@@ -410,7 +410,7 @@ TEST_F(TemplateCommandsTest, StoredChangesAreWrittenAtOnce) {
   host.onWrite = [&] {
     std::vector<std::string> names;
     for (const TemplateRecord& r : store.records) {
-      if (!r.name.empty()) names.push_back(r.name + "=" + r.message);
+      if (!r.name().empty()) names.push_back(std::string(r.name()) + "=" + std::string(r.message()));
     }
     writes.push_back(names);
   };

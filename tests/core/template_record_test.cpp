@@ -9,7 +9,7 @@
 namespace alertwell {
 
 void PrintTo(const TemplateRecord& r, std::ostream* os) {
-  *os << '{' << r.name << " / " << r.message << " / " << r.caption << " / " << r.buttonSet << ','
+  *os << '{' << r.name() << " / " << r.message() << " / " << r.caption() << " / " << r.buttonSet << ','
       << r.defaultIndex << ',' << r.systemModal << ',' << r.iconIndex << '}';
 }
 
@@ -75,6 +75,35 @@ TEST(TemplateEntry, DamagedEntriesFailNamingTheEntry) {
       EXPECT_THAT(e.what(), HasSubstr(c.why)) << c.entry;
     }
   }
+}
+
+// The three texts share one block: setting one keeps the others, a text
+// taken from the record itself survives its block being replaced, and
+// separators inside a text stay inside it.
+TEST(TemplateTexts, EachTextIsSetAloneAndCopiesStandApart) {
+  TemplateRecord r{"Name", "Message", "Caption"};
+  r.SetCaption("New|caption");
+  EXPECT_EQ(r.name(), "Name");
+  EXPECT_EQ(r.caption(), "New|caption");
+  EXPECT_EQ(r.message(), "Message");
+  r.SetName(r.message());
+  EXPECT_EQ(r.name(), "Message");
+  r.SetMessage(r.Texts());
+  EXPECT_EQ(r.message(), "Message|New|caption|Message");
+  EXPECT_EQ(FormatTemplateEntry(r), "Message|New|caption|Message|New|caption|Message|4|0|0|0");
+
+  const TemplateRecord copy = r;
+  r.SetName("");
+  EXPECT_EQ(copy.name(), "Message");
+  EXPECT_EQ(r.name(), "");
+  EXPECT_EQ(r.caption(), "New|caption");
+  EXPECT_NE(copy, r);
+
+  TemplateRecord empty;
+  r.SetTexts("", "", "");
+  EXPECT_EQ(r.Texts(), "||");
+  EXPECT_EQ(r.message(), "");
+  EXPECT_EQ(r, empty);
 }
 
 TEST(TemplateKeys, HaveAtLeastThreeDigits) {

@@ -18,7 +18,7 @@
 namespace alertwell {
 
 void PrintTo(const TemplateRecord& r, std::ostream* os) {
-  *os << '{' << r.name << " / " << r.message << " / " << r.caption << " / " << r.buttonSet << ','
+  *os << '{' << r.name() << " / " << r.message() << " / " << r.caption() << " / " << r.buttonSet << ','
       << r.defaultIndex << ',' << r.systemModal << ',' << r.iconIndex << '}';
 }
 
@@ -172,7 +172,7 @@ TEST_F(TemplateStoreTest, EntriesLoadAsLookedUpInAnyArrangement) {
     store.Clear();
     Load(std::string("[Templates]\n") + c.templates);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i + 1 < store.records.size(); ++i) names.push_back(store.records[i].name);
+    for (std::size_t i = 0; i + 1 < store.records.size(); ++i) names.push_back(std::string(store.records[i].name()));
     EXPECT_EQ(names, c.names) << c.templates;
   }
   // A repeated key that is empty first is missing, as its lookup finds it.
@@ -196,8 +196,8 @@ TEST_F(TemplateStoreTest, SaveRenumbersSurvivorsInSlotOrder) {
   // Saved, deleted, and another saved in the same run.
   ASSERT_TRUE(list.Choose("Quit"));
   store.DeleteTemplate(list.SelectedPosition());
-  EXPECT_EQ(store.records[0].name, "");
-  EXPECT_EQ(store.records[0].message, "Really quit?");  // only the name goes
+  EXPECT_EQ(store.records[0].name(), "");
+  EXPECT_EQ(store.records[0].message(), "Really quit?");  // only the name goes
   Design("New one", "a|b", "c", 3, 2, 1, true);
   const int slot = store.AddTemplate("New one");
   EXPECT_EQ(slot, 3);
@@ -236,7 +236,7 @@ TEST_F(TemplateStoreTest, ThousandAndOneTemplatesRoundTrip) {
   store.Clear();
   store.LoadTemplates(IniFile(IniPath()));
   ASSERT_EQ(store.records.size(), 1002u);
-  EXPECT_EQ(store.records[1000].name, "T1000");
+  EXPECT_EQ(store.records[1000].name(), "T1000");
 }
 
 // 32,767 templates is the most the 16-bit numbers of the file's first
@@ -254,7 +254,7 @@ TEST_F(TemplateStoreTest, MoreTemplatesThanTheCapAllLoadAndSaveBackWhole) {
   // Parsed and stored as loading does, without the fake list's sorting.
   store.records = ParseTemplates(WriteIni(content));
   ASSERT_EQ(store.records.size(), static_cast<std::size_t>(kCount));
-  EXPECT_EQ(store.records[kCount - 1].name, "Name 32768");
+  EXPECT_EQ(store.records[kCount - 1].name(), "Name 32768");
   store.records.emplace_back();
   EXPECT_TRUE(SaveAndReadBack() == content) << "the saved file differs";
 }

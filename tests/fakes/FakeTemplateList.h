@@ -27,14 +27,14 @@ class FakeTemplateList : public TemplateList {
     selected = -1;
   }
   int Count() const override { return static_cast<int>(entries.size()); }
-  void AddEntry(const std::string& name, int slot) override {
+  void AddEntry(std::string_view name, int slot) override {
     const std::string key = LowerCase(name);
     const auto at = std::upper_bound(entries.begin(), entries.end(), key,
                                      [](const std::string& k, const Entry& e) {
                                        return k < LowerCase(e.name);
                                      });
     const int position = static_cast<int>(at - entries.begin());
-    entries.insert(at, Entry{name, slot});
+    entries.insert(at, Entry{std::string(name), slot});
     if (selected >= position) ++selected;
   }
   void RemoveEntryAt(int position) override {

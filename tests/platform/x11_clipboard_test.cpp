@@ -109,6 +109,38 @@ TEST_F(X11Clipboard, AnotherOwnerTakesItAndWeSeeIt) {
   EXPECT_EQ(QtText(), QStringLiteral("again ours"));
 }
 
+// The program's hold starts its owner at the first copy, once: reading or
+// keeping before that starts nothing.
+TEST(X11ClipboardStart, TheOwnerStartsAtTheFirstCopyOnly) {
+  int starts = 0;
+  X11ClipboardHold hold([&starts] {
+    ++starts;
+    return X11ClipboardOwner::Start(nullptr);
+  });
+  std::string owned;
+  EXPECT_FALSE(hold.OwnedText(&owned));
+  hold.KeepAfterExit();
+  EXPECT_EQ(starts, 0);
+  ASSERT_TRUE(hold.Own("first copy"));
+  EXPECT_EQ(QtText(), QStringLiteral("first copy"));
+  ASSERT_NE(hold.owner(), nullptr);
+  EXPECT_GT(hold.owner()->Read().textAsked, 0u);
+  ASSERT_TRUE(hold.Own("second copy"));
+  EXPECT_EQ(starts, 1);
+
+  // An owner that cannot start declines every copy (Qt's clipboard then
+  // takes it) and is tried once.
+  int failedStarts = 0;
+  X11ClipboardHold none([&failedStarts] {
+    ++failedStarts;
+    return std::unique_ptr<X11ClipboardOwner>();
+  });
+  EXPECT_FALSE(none.Own("declined"));
+  EXPECT_FALSE(none.Own("declined again"));
+  EXPECT_FALSE(none.OwnedText(&owned));
+  EXPECT_EQ(failedStarts, 1);
+}
+
 // A clipboard manager as desktops run one: it owns CLIPBOARD_MANAGER and, asked
 // to SAVE_TARGETS, fetches the owner's text before it says it is done.
 class ClipboardManager {

@@ -459,7 +459,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.messages.boxes[0].style, 307);
     QCOMPARE(h.messages.boxes[0].title, std::string("Save template"));
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));  // the entry keeps its case
-    QCOMPARE(h.window->store().records[1].message, std::string(overwritten ? "New text" : "First"));
+    QCOMPARE(std::string(h.window->store().records[1].message()), std::string(overwritten ? "New text" : "First"));
     QCOMPARE(h.window->store().isNewDesign, !overwritten);
     QVERIFY(h.templates()->hasFocus());
   }
@@ -474,7 +474,7 @@ class MainWindowTest : public QObject {
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "gamma", "Omega"}));
     QCOMPARE(h.window->SlotAt(2), 0);  // the same slot under its new name
-    QCOMPARE(h.window->store().records[0].name, std::string("Omega"));
+    QCOMPARE(std::string(h.window->store().records[0].name()), std::string("Omega"));
 
     h.TypeName(QStringLiteral("Gamma"));
     h.Click("butSave");
@@ -505,7 +505,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.messages.boxes.size(), std::size_t{1});
     QCOMPARE(h.messages.boxes[0].style, 307);
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));
-    QCOMPARE(QString::fromStdString(h.window->store().records[2].caption), stored);
+    QCOMPARE(QString::fromUtf8(h.window->store().records[2].caption()), stored);
     QCOMPARE(h.window->store().records.size(), std::size_t{4});  // nothing added
     QCOMPARE(h.window->store().IsChanged(), answer != IdYes);
   }

@@ -65,7 +65,7 @@ class ReadBackTest : public QObject {
     QVERIFY(h.window->store().isNewDesign);
     // Unsaved: the template it replaced is as it was, and closing asks.
     QVERIFY(h.window->store().IsChanged());
-    QCOMPARE(h.window->store().records[0].message, std::string("Second%NL% line"));
+    QCOMPARE(std::string(h.window->store().records[0].message()), std::string("Second%NL% line"));
   }
 
   void theContextMenuNamesItWithItsShortcut() {

@@ -63,14 +63,21 @@ bool WriteAll(int fd, std::string_view content, int& err) {
 
 // A save that was killed leaves its temporary copy behind; the next save of
 // the same file clears such leftovers (only one copy of the program writes
-// its folder, so no other save can be under way).
-void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+// its folder, so no other save can be under way). `otherBase`, when given,
+// names a second file of the same folder (the backup): one pass serves both.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base,
+                            const std::string& otherBase = std::string()) {
   const std::string prefix = "." + base + ".";
+  const std::string otherPrefix = otherBase.empty() ? std::string() : "." + otherBase + ".";
+  const auto isTemporary = [](const std::string& name, const std::string& start) {
+    return !start.empty() && name.size() == start.size() + 6 &&
+           name.compare(0, start.size(), start) == 0;
+  };
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+    if ((isTemporary(name, prefix) || isTemporary(name, otherPrefix)) &&
         it->is_regular_file(error)) {
       std::filesystem::remove(it->path(), error);
     }
@@ -230,8 +237,14 @@ bool WriteReplacing(const std::string& path, std::string_view content,
     ::fsync(dirFd);
     ::close(dirFd);
   }
-  RemoveStaleTemporaries(folder, BaseName(target));
-  if (!backupPath.empty()) RemoveStaleTemporaries(ParentFolder(backupPath), BaseName(backupPath));
+  if (backupPath.empty()) {
+    RemoveStaleTemporaries(folder, BaseName(target));
+  } else if (ParentFolder(backupPath) == folder) {
+    RemoveStaleTemporaries(folder, BaseName(target), BaseName(backupPath));
+  } else {
+    RemoveStaleTemporaries(folder, BaseName(target));
+    RemoveStaleTemporaries(ParentFolder(backupPath), BaseName(backupPath));
+  }
   return true;
 }
 

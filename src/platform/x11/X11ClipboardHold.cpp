@@ -86,13 +86,25 @@ void StartKeeper(const std::string& text) {
 X11ClipboardHold::X11ClipboardHold(std::unique_ptr<X11ClipboardOwner> owner)
     : owner_(std::move(owner)) {}
 
-bool X11ClipboardHold::Own(const std::string& text) { return owner_->Own(text); }
+X11ClipboardHold::X11ClipboardHold(std::function<std::unique_ptr<X11ClipboardOwner>()> start)
+    : start_(std::move(start)) {}
 
-bool X11ClipboardHold::OwnedText(std::string* text) { return owner_->OwnedText(text); }
+X11ClipboardOwner* X11ClipboardHold::owner() {
+  if (!owner_ && start_) owner_ = std::exchange(start_, nullptr)();
+  return owner_.get();
+}
+
+bool X11ClipboardHold::Own(const std::string& text) {
+  X11ClipboardOwner* o = owner();
+  return o != nullptr && o->Own(text);
+}
+
+// Not started means never owned: nothing of ours to read or keep.
+bool X11ClipboardHold::OwnedText(std::string* text) { return owner_ && owner_->OwnedText(text); }
 
 void X11ClipboardHold::KeepAfterExit() {
   std::string text;
-  if (!owner_->OwnedText(&text)) return;  // someone else holds the clipboard now
+  if (!OwnedText(&text)) return;  // never ours, or someone else holds it now
   if (text.empty()) return;
   if (owner_->HandToManager(kManagerBound)) return;
   StartKeeper(text);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,13 +14,21 @@ namespace alertwell {
 class X11ClipboardHold : public ClipboardHold {
  public:
   explicit X11ClipboardHold(std::unique_ptr<X11ClipboardOwner> owner);
+  // The owner is started by the first command that needs it, not with the
+  // program: its connection and thread would cost every start-up, most of
+  // which never copy. A failed start is not tried again.
+  explicit X11ClipboardHold(std::function<std::unique_ptr<X11ClipboardOwner>()> start);
+  // False when the owner cannot be started (no XFixes): Qt's clipboard
+  // then takes the text.
   bool Own(const std::string& text) override;
   bool OwnedText(std::string* text) override;
   void KeepAfterExit() override;
 
-  X11ClipboardOwner* owner() { return owner_.get(); }
+  // Started now when not yet; null when it cannot be.
+  X11ClipboardOwner* owner();
 
  private:
+  std::function<std::unique_ptr<X11ClipboardOwner>()> start_;
   std::unique_ptr<X11ClipboardOwner> owner_;
 };
 

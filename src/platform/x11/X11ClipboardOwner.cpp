@@ -85,7 +85,9 @@ X11ClipboardOwner::X11ClipboardOwner(Display* display, int xfixesEvent)
   long maxRequest = XExtendedMaxRequestSize(display_);
   if (maxRequest == 0) maxRequest = XMaxRequestSize(display_);
   chunk_ = std::clamp<std::size_t>(static_cast<std::size_t>(maxRequest), 4096, 1 << 20);
-  XFlush(display_);
+  // Started by a command, just before it makes the IDE copy: the server has
+  // taken the request for owner changes before that copy can happen.
+  XSync(display_, False);
 }
 
 X11ClipboardOwner::~X11ClipboardOwner() {

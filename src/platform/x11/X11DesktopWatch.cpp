@@ -6,8 +6,9 @@
 namespace alertwell {
 
 X11DesktopWatch::X11DesktopWatch(std::shared_ptr<X11Display> display,
-                                 X11ClipboardOwner* clipboard, std::function<void(int)> pump)
-    : display_(std::move(display)), clipboard_(clipboard), pump_(std::move(pump)) {}
+                                 std::function<X11ClipboardOwner*()> clipboard,
+                                 std::function<void(int)> pump)
+    : display_(std::move(display)), clipboard_(std::move(clipboard)), pump_(std::move(pump)) {}
 
 X11DesktopWatch::~X11DesktopWatch() { Stop(); }
 
@@ -53,8 +54,9 @@ DesktopSignals X11DesktopWatch::Signals() {
   signals.menusWatched = watching_;
   signals.menuOpen = !open_.empty();
   signals.menusOpened = opened_;
-  if (clipboard_ != nullptr) {
-    const X11ClipboardOwner::Counters counters = clipboard_->Read();
+  X11ClipboardOwner* owner = clipboard_ ? clipboard_() : nullptr;
+  if (owner != nullptr) {
+    const X11ClipboardOwner::Counters counters = owner->Read();
     signals.clipboardWatched = true;
     signals.clipboardOurs = counters.ours;
     signals.clipboardTaken = counters.taken;
