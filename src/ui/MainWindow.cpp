@@ -80,8 +80,8 @@ class WindowSettingsRead : public SettingsReadHost {
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent),
       ctx_(ctx),
-      store_(*this, *this),
-      commands_(store_, *this, *this, *ctx.messages, *this, ctx.settings),
+      store_(design_, *this),
+      commands_(store_, *this, design_, *ctx.messages, *this, ctx.settings),
       deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
       collator_(TemplateListCollator(QLocale())) {
   InstallAccessibleRoles();
@@ -229,6 +229,8 @@ void MainWindow::buildControls() {
     b->setAutoDefault(false);
   }
   buildExtraControls();
+  design_.Attach({txtMessage_, txtCaption_, cmbButtons_, butIcon_, butDefault2_, butDefault3_,
+                  butModal_, extraFlags_});
 }
 
 void MainWindow::buildExtraControls() {
@@ -304,7 +306,7 @@ void MainWindow::ApplyWindowSize() {
 
 void MainWindow::RefreshCode() {
   if (!codeShown_) return;
-  codePane_->ShowCode(GenerateCode(CurrentDesign(*this), ctx_.settings), ctx_.settings.TabsWidth);
+  codePane_->ShowCode(GenerateCode(CurrentDesign(design_), ctx_.settings), ctx_.settings.TabsWidth);
 }
 
 void MainWindow::setFocusOrder() {
@@ -375,7 +377,7 @@ void MainWindow::makeDeliveryCommands() {
       ctx_.settings, *platform->windows, *platform->keys, *ctx_.clipboard, *platform->watch,
       *platform->sound,
       *ctx_.messages, *deliveryHost_, ctx_.programDir,
-      [this] { return CurrentDesign(*this); });
+      [this] { return CurrentDesign(design_); });
   delivery_->SetShippedFilesFolder(ctx_.dataDir);
   AddReadBackAction(*this, ctx_, *deliveryHost_,
                     [this](const MessageBoxDesign& design) { return commands_.NewDesignFrom(design); });
@@ -495,7 +497,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const bool givenUp = givenUpAtSessionEnd_ && *givenUpAtSessionEnd_ == CurrentDesign(*this);
+  const bool givenUp = givenUpAtSessionEnd_ && *givenUpAtSessionEnd_ == CurrentDesign(design_);
   if (!givenUp && store_.IsChanged() && !commands_.AskSaveChanges()) {
     event->ignore();
     return;
@@ -512,7 +514,7 @@ bool MainWindow::SaveForSessionEnd(const std::function<bool()>& mayAsk) {
     if (mayAsk && mayAsk()) {
       if (!commands_.AskSaveChanges()) return false;
     }
-    if (store_.IsChanged()) givenUpAtSessionEnd_ = CurrentDesign(*this);
+    if (store_.IsChanged()) givenUpAtSessionEnd_ = CurrentDesign(design_);
   }
   // The lock stays: the session may yet be cancelled, and the program go on.
   std::string description;
@@ -578,7 +580,7 @@ void MainWindow::RestorePointer() { unsetCursor(); }
 
 // ---- the window's handlers ----
 
-void MainWindow::TestDesign() { alertwell::TestDesign(CurrentDesign(*this), ctx_.settings, *ctx_.messages); }
+void MainWindow::TestDesign() { alertwell::TestDesign(CurrentDesign(design_), ctx_.settings, *ctx_.messages); }
 
 void MainWindow::ToggleAlwaysOnTop() {
   if (settingPinBack_) return;  // the pin released by a refused request
@@ -685,56 +687,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
-
-// ---- DesignControls ----
-
-std::string MainWindow::MessageText() const { return S(txtMessage_->text()); }
-// A loaded text shows from its start, as typed text does.
-void MainWindow::SetMessageText(const std::string& text) {
-  const QString value = Q(text);
-  if (auto* filter = dynamic_cast<const LineBreakFilter*>(txtMessage_->validator())) {
-    const_cast<LineBreakFilter*>(filter)->TextSet(value.size());
-  }
-  txtMessage_->setText(value);
-  txtMessage_->setCursorPosition(0);
-}
-std::string MainWindow::CaptionText() const { return S(txtCaption_->text()); }
-void MainWindow::SetCaptionText(const std::string& text) {
-  txtCaption_->setText(Q(text));
-  txtCaption_->setCursorPosition(0);
-}
-int MainWindow::ButtonSetIndex() const { return cmbButtons_->currentIndex(); }
-
-bool MainWindow::SetButtonSetIndex(int index) {
-  if (index < 0 || index >= cmbButtons_->count()) return false;
-  cmbButtons_->setCurrentIndex(index);
-  return true;
-}
-
-bool MainWindow::IconPressed(int element) const {
-  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return false;
-  return butIcon_[static_cast<std::size_t>(element)]->isPressed();
-}
-
-bool MainWindow::PressIcon(int element) {
-  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return false;
-  butIcon_[static_cast<std::size_t>(element)]->setPressed(true);
-  return true;
-}
-
-void MainWindow::ReleaseIcon(int element) {
-  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return;
-  butIcon_[static_cast<std::size_t>(element)]->setPressed(false);
-}
-
-bool MainWindow::Default2Pressed() const { return butDefault2_->isPressed(); }
-bool MainWindow::Default3Pressed() const { return butDefault3_->isPressed(); }
-void MainWindow::SetDefault2Pressed(bool pressed) { butDefault2_->setPressed(pressed); }
-void MainWindow::SetDefault3Pressed(bool pressed) { butDefault3_->setPressed(pressed); }
-bool MainWindow::ModalPressed() const { return butModal_->isPressed(); }
-void MainWindow::SetModalPressed(bool pressed) { butModal_->setPressed(pressed); }
-std::int32_t MainWindow::ExtraFlags() const { return extraFlags_->flags(); }
-void MainWindow::SetExtraFlags(std::int32_t flags) { extraFlags_->setFlags(flags); }
 
 // ---- TemplateList ----
 

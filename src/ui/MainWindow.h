@@ -19,6 +19,7 @@
 #include "ui/SingleInstance.h"
 #include "ui/StartupRead.h"
 #include "ui/TemplateListModel.h"
+#include "ui/WindowDesignControls.h"
 
 class QAction;
 class QComboBox;
@@ -40,7 +41,6 @@ class PromptLimitWarning;
 // Copy, and the row of picture buttons. Loading it starts the program,
 // closing it saves the window state and the templates.
 class MainWindow : public QWidget,
-                   public DesignControls,
                    public TemplateList,
                    public TemplateCommandHost {
   Q_OBJECT
@@ -57,6 +57,7 @@ class MainWindow : public QWidget,
   bool Load(std::unique_ptr<StartupRead> early = nullptr);
 
   TemplateStore& store() { return store_; }
+  DesignControls& designControls() { return design_; }
   TemplateCommands& commands() { return commands_; }
   bool isFullLayout() const;
 
@@ -72,25 +73,6 @@ class MainWindow : public QWidget,
   // Shows or hides the code pane beside the controls (the window widens).
   void ShowCodePane(bool shown);
   bool codePaneShown() const { return codeShown_; }
-
-  // DesignControls
-  std::string MessageText() const override;
-  void SetMessageText(const std::string& text) override;
-  std::string CaptionText() const override;
-  void SetCaptionText(const std::string& text) override;
-  int ButtonSetIndex() const override;
-  bool SetButtonSetIndex(int index) override;
-  bool IconPressed(int element) const override;
-  bool PressIcon(int element) override;
-  void ReleaseIcon(int element) override;
-  bool Default2Pressed() const override;
-  bool Default3Pressed() const override;
-  void SetDefault2Pressed(bool pressed) override;
-  void SetDefault3Pressed(bool pressed) override;
-  bool ModalPressed() const override;
-  void SetModalPressed(bool pressed) override;
-  std::int32_t ExtraFlags() const override;
-  void SetExtraFlags(std::int32_t flags) override;
 
   // TemplateList
   std::string EditText() const override;
@@ -155,6 +137,7 @@ class MainWindow : public QWidget,
 
   AppContext& ctx_;
   SingleInstance instance_;
+  WindowDesignControls design_;  // attached to the controls once they are built
   TemplateStore store_;
   TemplateCommands commands_;
   std::unique_ptr<DeliveryHost> deliveryHost_;
