@@ -9,13 +9,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <algorithm>
 #include <utility>
 
 #include "codegen/CodeGenerator.h"
@@ -41,7 +39,6 @@
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
 #include "ui/TemplateListModel.h"
-#include "ui/TemplateListOrder.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
 #include "ui/WindowDeliveryHost.h"
@@ -80,10 +77,13 @@ class WindowSettingsRead : public SettingsReadHost {
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent),
       ctx_(ctx),
-      store_(design_, *this),
-      commands_(store_, *this, design_, *ctx.messages, *this, ctx.settings),
-      deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
-      collator_(TemplateListCollator(QLocale())) {
+      list_([this] { store_.SelectTemplate(); },
+            [this](int slot) -> const std::string& {
+              return store_.records.at(static_cast<std::size_t>(slot)).name;
+            }),
+      store_(design_, list_),
+      commands_(store_, list_, design_, *ctx.messages, *this, ctx.settings),
+      deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)) {
   InstallAccessibleRoles();
   setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
@@ -179,8 +179,7 @@ void MainWindow::buildControls() {
 
   cmbTemplate_ = new QComboBox(this);
   PlaceControl(cmbTemplate_, "cmbTemplate");
-  listModel_ = new TemplateListModel(cmbTemplate_);
-  cmbTemplate_->setModel(listModel_);
+  list_.Attach(cmbTemplate_);
   cmbTemplate_->setEditable(true);
   cmbTemplate_->setInsertPolicy(QComboBox::NoInsert);
   cmbTemplate_->setCompleter(nullptr);
@@ -329,11 +328,11 @@ void MainWindow::connectHandlers() {
   connect(butNew_, &QPushButton::clicked, this, [this] { commands_.NewDesign(); });
   connect(butSave_, &QPushButton::clicked, this, [this] {
     commands_.SaveTemplate();
-    MarkSavedEntrySelected();
+    list_.MarkSelected(store_.currentIndex);
   });
   connect(butSaveAs_, &QPushButton::clicked, this, [this] {
     commands_.SaveTemplateAs();
-    MarkSavedEntrySelected();
+    list_.MarkSelected(store_.currentIndex);
   });
   connect(butDelete_, &QPushButton::clicked, this, [this] { commands_.DeleteSelected(); });
 
@@ -358,13 +357,8 @@ void MainWindow::connectHandlers() {
 
   // A pick from the list (mouse, keyboard) loads the template; typing in
   // the edit field selects nothing.
-  connect(cmbTemplate_, &QComboBox::activated, this, [this](int position) {
-    if (position < 0 || position >= cmbTemplate_->count()) return;
-    selectedSlot_ = SlotAt(position);
-    store_.SelectTemplate();
-  });
-  connect(cmbTemplate_->lineEdit(), &QLineEdit::textEdited, this,
-          [this](const QString&) { selectedSlot_ = -1; });
+  connect(cmbTemplate_, &QComboBox::activated, this, [this](int position) { list_.Picked(position); });
+  connect(cmbTemplate_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { list_.Typed(); });
 }
 
 void MainWindow::makeDeliveryCommands() {
@@ -456,20 +450,20 @@ void MainWindow::ReadSettingsFile(WindowPlacement& placement) {
     stored = std::move(early.stored);
     // Start-up may have run before the application settled its locale:
     // an order made for another one is made again here.
-    if (early.listLocale == collator_.locale()) {
+    if (early.listLocale == list_.locale()) {
       presorted = TemplateListEntries{std::move(early.listNames), std::move(early.listSlots)};
     }
   } else {
     stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
   }
-  bulkLoad_.Start(std::move(presorted));
+  list_.StartBulkLoad(std::move(presorted));
   try {
     store_.AdoptTemplates(std::move(stored.templates));
   } catch (...) {
-    FinishBulkLoad();
+    list_.FinishBulkLoad();
     throw;
   }
-  FinishBulkLoad();
+  list_.FinishBulkLoad();
   placement = stored.placement;
   ctx_.settings = stored.settings;
 }
@@ -686,140 +680,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-// ---- TemplateList ----
-
-std::string MainWindow::EditText() const { return S(cmbTemplate_->lineEdit()->text()); }
-
-void MainWindow::SetEditText(const std::string& text) {
-  const QString value = Q(text);
-  const int selected = SelectedPosition();
-  if (selected >= 0 && cmbTemplate_->itemText(selected) != value) selectedSlot_ = -1;
-  cmbTemplate_->lineEdit()->setText(value);
-}
-
-int MainWindow::Count() const { return cmbTemplate_->count(); }
-
-int MainWindow::SortedPosition(const QString& name) const {
-  // Behind every entry that sorts equal, so equal names keep their order.
-  const std::vector<QString>& names = listModel_->names();
-  const auto behind = std::upper_bound(
-      names.begin(), names.end(), name,
-      [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
-  return static_cast<int>(behind - names.begin());
-}
-
-void MainWindow::FinishBulkLoad() {
-  TemplateListEntries entries;
-  const auto then = bulkLoad_.Finish(
-      Count(), [this](int slot) { return Q(store_.records.at(static_cast<std::size_t>(slot)).name); },
-      collator_, entries);
-  if (then == TemplateListBulkLoad::Then::Reset) {
-    ResetList(std::move(entries.names), std::move(entries.slotIds));
-  } else if (then == TemplateListBulkLoad::Then::AddEach) {
-    for (std::size_t i = 0; i < entries.names.size(); ++i) AddEntry(S(entries.names[i]), entries.slotIds[i]);
-  }
-}
-
-void MainWindow::ResetList(std::vector<QString> names, std::vector<int> slotIds) {
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    listModel_->Reset(std::move(names), std::move(slotIds));
-  }
-  RestoreListState(editText);
-}
-
-void MainWindow::RestoreListState(const QString& editText) {
-  // The list picks an entry and takes its text when its first entry
-  // arrives, and another when the picked one goes.
-  const int selected = SelectedPosition();
-  if (cmbTemplate_->currentIndex() == selected && cmbTemplate_->lineEdit()->text() == editText) {
-    return;
-  }
-  const QSignalBlocker block(cmbTemplate_);
-  cmbTemplate_->setCurrentIndex(selected);
-  cmbTemplate_->lineEdit()->setText(editText);
-}
-
-void MainWindow::AddEntry(const std::string& name, int slot) {
-  if (bulkLoad_.loading()) {
-    bulkLoad_.Add(Q(name), slot);
-    return;
-  }
-  const QString text = Q(name);
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  const int position = SortedPosition(text);
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    listModel_->Insert(position, text, slot);
-  }
-  RestoreListState(editText);
-}
-
-void MainWindow::RemoveEntryAt(int position) {
-  if (position < 0 || position >= cmbTemplate_->count()) return;
-  if (position == SelectedPosition()) selectedSlot_ = -1;
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->removeItem(position);
-  }
-  RestoreListState(editText);
-}
-
-int MainWindow::SlotAt(int position) const {
-  if (position < 0 || position >= cmbTemplate_->count()) return -1;
-  return cmbTemplate_->itemData(position).toInt();
-}
-
-void MainWindow::MarkSavedEntrySelected() {
-  // The template just saved is the one on screen, so Delete acts on it
-  // rather than taking its no-entry-selected branch.
-  const int position = cmbTemplate_->findData(store_.currentIndex);
-  if (position < 0 || cmbTemplate_->itemText(position) != cmbTemplate_->lineEdit()->text().trimmed()) {
-    return;
-  }
-  selectedSlot_ = store_.currentIndex;
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  RestoreListState(editText);
-}
-
-int MainWindow::SelectedPosition() const {
-  if (selectedSlot_ < 0) return -1;
-  const int position = cmbTemplate_->findData(selectedSlot_);
-  // The entry counts as selected only while the field shows its name: a
-  // screen reader or dictation changes the text without a key press, and
-  // Delete must remove the template its question names.
-  if (position < 0 ||
-      cmbTemplate_->itemText(position) != cmbTemplate_->lineEdit()->text().trimmed()) {
-    return -1;
-  }
-  return position;
-}
-
-bool MainWindow::SelectPosition(int position) {
-  if (position < 0 || position >= cmbTemplate_->count()) return false;
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->setCurrentIndex(position);
-    cmbTemplate_->lineEdit()->setText(cmbTemplate_->itemText(position));
-  }
-  selectedSlot_ = SlotAt(position);
-  store_.SelectTemplate();
-  return true;
-}
-
-void MainWindow::Clear() {
-  // The edit field keeps its text: only the entries go.
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  selectedSlot_ = -1;
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->clear();
-  }
-  RestoreListState(editText);
 }
 
 // ---- TemplateCommandHost ----

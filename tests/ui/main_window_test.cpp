@@ -334,11 +334,11 @@ class MainWindowTest : public QObject {
     QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));
-    QCOMPARE(h.window->SlotAt(0), 1);
-    QCOMPARE(h.window->SlotAt(1), 0);
-    QCOMPARE(h.window->SlotAt(2), 2);
+    QCOMPARE(h.window->templateList().SlotAt(0), 1);
+    QCOMPARE(h.window->templateList().SlotAt(1), 0);
+    QCOMPARE(h.window->templateList().SlotAt(2), 2);
     QCOMPARE(h.templates()->currentText(), QStringLiteral("Untitled"));  // loading selects nothing
-    QCOMPARE(h.window->SelectedPosition(), -1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), -1);
   }
 
   void pickingAnEntryLoadsEveryField() {
@@ -372,9 +372,9 @@ class MainWindowTest : public QObject {
     QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QVERIFY(h.Pick(QStringLiteral("beta")));
-    QCOMPARE(h.window->SelectedPosition(), 1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), 1);
     QTest::keyClicks(h.templates()->lineEdit(), "x");
-    QCOMPARE(h.window->SelectedPosition(), -1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), -1);
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Second%NL% line"));
 
     // Naming a new design after an existing template and leaving the field
@@ -385,7 +385,7 @@ class MainWindowTest : public QObject {
     h.TypeName(QStringLiteral("gamma"));
     QTest::keyClick(h.templates()->lineEdit(), Qt::Key_Tab);
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("mine"));
-    QCOMPARE(h.window->SelectedPosition(), -1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), -1);
     QVERIFY(h.window->store().isNewDesign);
   }
 
@@ -430,7 +430,7 @@ class MainWindowTest : public QObject {
     h.Click("butSave");
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "Delta", "gamma"}));
-    QCOMPARE(h.window->SlotAt(2), 3);
+    QCOMPARE(h.window->templateList().SlotAt(2), 3);
     QCOMPARE(h.templates()->currentText(), QStringLiteral("  Delta "));  // as typed
     QVERIFY(!h.window->store().isNewDesign);
     QVERIFY(!h.window->store().IsChanged());
@@ -474,7 +474,7 @@ class MainWindowTest : public QObject {
     h.Click("butSave");
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "gamma", "Omega"}));
-    QCOMPARE(h.window->SlotAt(2), 0);  // the same slot under its new name
+    QCOMPARE(h.window->templateList().SlotAt(2), 0);  // the same slot under its new name
     QCOMPARE(h.window->store().records[0].name, std::string("Omega"));
 
     h.TypeName(QStringLiteral("Gamma"));
