@@ -25,6 +25,7 @@
 #include "model/Paths.h"
 #include "model/SessionFile.h"
 #include "model/StoredSettings.h"
+#include "model/WindowStateKeys.h"
 #include "platform/PlatformServices.h"
 #include "ui/AccessibleRoles.h"
 #include "ui/AppContext.h"
@@ -528,19 +529,16 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
   try {
     IniFile ini(ctx_.iniPath);
     if (windowState) {
+      WindowStateAtClose state;
       if (!isMinimized()) {
-        ini.WriteString(kSettingsSection, "WindowX",
-                        std::to_string(StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first)));
-        ini.WriteString(kSettingsSection, "WindowY",
-                        std::to_string(StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)));
+        state.corner = {StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first),
+                        StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)};
       }
-      ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
-      ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
-      ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
-      // A file whose pane was never shown stays as the original program writes it.
-      if (codeShown_ || !ini.ReadView(kSettingsSection, kCodePaneKey).empty()) {
-        ini.WriteString(kSettingsSection, kCodePaneKey, codeShown_ ? "1" : "0");
-      }
+      state.alwaysOnTop = ctx_.settings.AlwaysOnTop != 0;
+      state.windowZ = ctx_.settings.WindowZ;
+      state.fullLayout = butTemplate_->isPressed();
+      state.codePaneShown = codeShown_;
+      WriteWindowState(state, ini);
     }
     store_.SaveTemplates(ini);
     return runBackup_.Write(
