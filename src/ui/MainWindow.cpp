@@ -358,8 +358,10 @@ void MainWindow::connectHandlers() {
 
   // A pick from the list (mouse, keyboard) loads the template; typing in
   // the edit field selects nothing.
-  connect(cmbTemplate_, &QComboBox::activated, this, [this](int position) { list_.Picked(position); });
-  connect(cmbTemplate_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { list_.Typed(); });
+  connect(cmbTemplate_, &QComboBox::activated, this,
+          [this](int position) { list_.Picked(position); });
+  connect(cmbTemplate_->lineEdit(), &QLineEdit::textEdited, this,
+          [this](const QString&) { list_.Typed(); });
 }
 
 void MainWindow::makeDeliveryCommands() {
@@ -572,7 +574,9 @@ void MainWindow::RestorePointer() { unsetCursor(); }
 
 // ---- the window's handlers ----
 
-void MainWindow::TestDesign() { alertwell::TestDesign(CurrentDesign(design_), ctx_.settings, *ctx_.messages); }
+void MainWindow::TestDesign() {
+  alertwell::TestDesign(CurrentDesign(design_), ctx_.settings, *ctx_.messages);
+}
 
 void MainWindow::ToggleAlwaysOnTop() {
   if (settingPinBack_) return;  // the pin released by a refused request

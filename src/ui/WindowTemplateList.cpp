@@ -61,7 +61,9 @@ void WindowTemplateList::MarkSelected(int slot) {
   RestoreListState(combo_->lineEdit()->text());
 }
 
-std::string WindowTemplateList::EditText() const { return combo_->lineEdit()->text().toStdString(); }
+std::string WindowTemplateList::EditText() const {
+  return combo_->lineEdit()->text().toStdString();
+}
 
 void WindowTemplateList::SetEditText(const std::string& text) {
   const QString value = Q(text);

@@ -38,8 +38,8 @@ QString CopiedFromPane(CodePane* pane) {
 }
 
 QString Expected(const MainWindowHarness& h) {
-  return QString::fromStdString(
-      alertwell::GenerateCode(alertwell::CurrentDesign(h.window->designControls()), h.ctx.settings));
+  const alertwell::MessageBoxDesign design = alertwell::CurrentDesign(h.window->designControls());
+  return QString::fromStdString(alertwell::GenerateCode(design, h.ctx.settings));
 }
 
 }  // namespace
