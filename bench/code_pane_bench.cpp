@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
   QLineEdit* message = h.text("txtMessage");
   QString text;
   while (text.size() + 5 < 250) text += QStringLiteral("Word %NL% ").left(250 - text.size());
-  h.window->SetMessageText(text.toStdString());
-  h.window->SetCaptionText(std::string(255, 'c'));
+  h.window->designControls().SetMessageText(text.toStdString());
+  h.window->designControls().SetCaptionText(std::string(255, 'c'));
   h.ClickPicture("butIcon1");
   h.combo("cmbButtons")->setCurrentIndex(2);
   h.ClickPicture("butDefault3");
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
   // The pane's own update alone: generate, compare, set and colour the text.
   std::vector<double> updates;
-  const auto design = alertwell::CurrentDesign(*h.window);
+  const auto design = alertwell::CurrentDesign(h.window->designControls());
   auto other = design;
   other.message += "w";
   for (int i = 0; i < kPresses; ++i) {

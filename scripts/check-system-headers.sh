@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fails when an operating-system or window-system header is included outside
-# src/platform/: the core, the windows and the entry point use standard C++
-# and Qt, and reach the system through the small interfaces that
-# src/platform/ implements once per system.
+# Fails when an operating-system or window-system header is included, or
+# code is chosen by system (#if _WIN32 and the like), outside src/platform/:
+# the core, the windows and the entry point use standard C++ and Qt, and
+# reach the system through the small interfaces that src/platform/
+# implements once per system.
 #   check-system-headers.sh        (from anywhere in the tree)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,12 +39,14 @@ if [ -n "$found" ]; then
   echo "$found" >&2
   exit 1
 fi
-# Nor does the core choose code by system: that choice is the build's.
-ifdefs=$(grep -rnE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|__linux__|__APPLE__|__GLIBC__)' \
-           src/model src/codegen src/delivery || true)
+# Nor do the core, the windows and the entry point choose code by system:
+# that choice is the build's, which compiles src/platform/<system>/.
+ifdefs=$(grep -rnE --include='*.cpp' --include='*.h' --include='*.hpp' --include='*.cc' \
+           '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|[^_A-Za-z]WIN32|__linux__|__unix__|__APPLE__|__GLIBC__|Q_OS_)' \
+           src | grep -vE '^src/platform/' || true)
 if [ -n "$ifdefs" ]; then
-  echo "System tests in the core (implement the difference under src/platform/<system>/):" >&2
+  echo "System tests outside src/platform/ (implement the difference under src/platform/<system>/):" >&2
   echo "$ifdefs" >&2
   exit 1
 fi
-echo "System headers: none outside src/platform/"
+echo "System headers and system tests: none outside src/platform/"

@@ -28,10 +28,24 @@ export WINEPREFIX=$scratch/prefix HOME=$scratch/home WINEDEBUG=-all WINEDLLOVERR
 mkdir -p "$HOME"
 cleanup() {
   wineserver -k 2>/dev/null || true
+  chattr -i "$scratch/unwritable" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 wineboot -i >/dev/null 2>&1
+
+# A folder the tests cannot create files in, for the writable-folder check.
+# Wine takes neither a folder's read-only attribute nor its access list as
+# a bar, and root passes the Unix modes: the immutable flag binds root too.
+# Without it (no root, or a file system without the flag) the modes do.
+mkdir "$scratch/unwritable"
+chmod 555 "$scratch/unwritable"
+if [ "$(id -u)" = 0 ] && ! chattr +i "$scratch/unwritable" 2>/dev/null; then
+  echo "$0: cannot make a folder immutable here: the read-only folder case skips" >&2
+else
+  ALERTWELL_TEST_UNWRITABLE_DIR=$(winepath -w "$scratch/unwritable")
+  export ALERTWELL_TEST_UNWRITABLE_DIR
+fi
 
 # Each program runs on its own, all at once; a program that hangs is a fault.
 printf '%s\n' "$build"/tests/*_test.exe | sort >"$scratch/programs"

@@ -1,59 +1,56 @@
 #include "ui/HelpLauncher.h"
 
-#include <QDesktopServices>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <memory>
 
 #include "model/MessageService.h"
 #include "model/Paths.h"
+#include "platform/PageViewer.h"
 #include "ui/AppContext.h"
 
 namespace alertwell {
 
-std::string HelpViewerName() {
-#if defined(_WIN32)
-  return "the web browser ";
-#elif defined(__APPLE__)
-  return "open ";
-#else
-  return "xdg-open ";
-#endif
-}
-
 namespace {
 
-#if !defined(_WIN32) && !defined(__APPLE__)
-// xdg-open runs without the window waiting for it; its exit status tells
-// whether a viewer took the manual (it fails when no browser is set up,
-// after having started fine).
-bool OpenWithXdgOpen(AppContext& ctx, const QUrl& url) {
-  auto* process = new QProcess(qApp);
-  process->setProgram(QStringLiteral("xdg-open"));
-  process->setArguments({url.toString(QUrl::FullyEncoded)});
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
-  process->setStandardInputFile(QProcess::nullDevice());
-  MessageService* messages = ctx.messages;
-  const std::string file = url.toLocalFile().toStdString();
-  QObject::connect(process, &QProcess::finished, process,
-                   [process, messages, file](int code, QProcess::ExitStatus status) {
-                     process->deleteLater();
-                     if (status == QProcess::NormalExit && code == 0) return;
-                     if (messages == nullptr) return;
-                     messages->Beep();
-                     messages->Show(HelpViewerName() + "could not show the manual " + file +
-                                        " (exit status " + std::to_string(code) +
-                                        "). Check that a web browser is installed and set as "
-                                        "the default one.",
-                                    MsgStyle::Critical, kProgramTitle);
-                   });
-  process->start();
-  if (process->waitForStarted()) return true;
-  process->deleteLater();
-  return false;
+// The viewer runs without the window waiting for it; it is asked whether
+// it has ended, soon after the start and then less and less often, since it
+// may run as long as the browser it became.
+constexpr int kFirstLookMs = 20;
+constexpr int kLastLookMs = 1000;
+
+void ReportWhenItEnds(std::unique_ptr<StartedPageViewer> viewer, MessageService* messages,
+                      const std::string& file) {
+  auto* timer = new QTimer(qApp);
+  timer->setSingleShot(true);
+  std::shared_ptr<StartedPageViewer> shared = std::move(viewer);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, shared, messages, file] {
+    int status = 0;
+    if (!shared->Ended(&status)) {
+      timer->start(std::min(timer->interval() * 2, kLastLookMs));
+      return;
+    }
+    timer->deleteLater();
+    if (status == 0 || messages == nullptr) return;
+    messages->Beep();
+    messages->Show(PageViewerName() + "could not show the manual " + file + " (exit status " +
+                       std::to_string(status) +
+                       "). Check that a web browser is installed and set as the default one.",
+                   MsgStyle::Critical, kProgramTitle);
+  });
+  timer->start(kFirstLookMs);
 }
-#endif
+
+bool OpenWithPageViewer(AppContext& ctx, const QUrl& url) {
+  std::unique_ptr<StartedPageViewer> viewer =
+      StartPageViewer(url.toString(QUrl::FullyEncoded).toStdString());
+  if (!viewer) return false;
+  ReportWhenItEnds(std::move(viewer), ctx.messages, url.toLocalFile().toStdString());
+  return true;
+}
 
 }  // namespace
 
@@ -65,15 +62,11 @@ bool ShowHelp(AppContext& ctx, const std::string& anchor, const UrlOpener& opene
     // A URL, never a command line: the path cannot change what runs.
     QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
     if (!anchor.empty()) url.setFragment(QString::fromStdString(anchor));
-#if !defined(_WIN32) && !defined(__APPLE__)
-    opened = opener ? opener(url) : OpenWithXdgOpen(ctx, url);
-#else
-    opened = opener ? opener(url) : QDesktopServices::openUrl(url);
-#endif
+    opened = opener ? opener(url) : OpenWithPageViewer(ctx, url);
   }
   if (!opened && ctx.messages) {
     ctx.messages->Beep();
-    ctx.messages->Show("Cannot run " + HelpViewerName(), MsgStyle::Critical, kProgramTitle);
+    ctx.messages->Show("Cannot run " + PageViewerName(), MsgStyle::Critical, kProgramTitle);
   }
   return opened;
 }

@@ -9,13 +9,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <algorithm>
 #include <utility>
 
 #include "codegen/CodeGenerator.h"
@@ -27,6 +25,7 @@
 #include "model/Paths.h"
 #include "model/SessionFile.h"
 #include "model/StoredSettings.h"
+#include "model/WindowStateKeys.h"
 #include "platform/PlatformServices.h"
 #include "ui/AccessibleRoles.h"
 #include "ui/AppContext.h"
@@ -41,7 +40,6 @@
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
 #include "ui/TemplateListModel.h"
-#include "ui/TemplateListOrder.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
 #include "ui/WindowDeliveryHost.h"
@@ -80,10 +78,13 @@ class WindowSettingsRead : public SettingsReadHost {
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent),
       ctx_(ctx),
-      store_(*this, *this),
-      commands_(store_, *this, *this, *ctx.messages, *this, ctx.settings),
-      deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)),
-      collator_(TemplateListCollator(QLocale())) {
+      list_([this] { store_.SelectTemplate(); },
+            [this](int slot) -> std::string_view {
+              return store_.records.at(static_cast<std::size_t>(slot)).name();
+            }),
+      store_(design_, list_),
+      commands_(store_, list_, design_, *ctx.messages, *this, ctx.settings),
+      deliveryHost_(std::make_unique<WindowDeliveryHost>(*this)) {
   InstallAccessibleRoles();
   setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
@@ -179,8 +180,7 @@ void MainWindow::buildControls() {
 
   cmbTemplate_ = new QComboBox(this);
   PlaceControl(cmbTemplate_, "cmbTemplate");
-  listModel_ = new TemplateListModel(cmbTemplate_);
-  cmbTemplate_->setModel(listModel_);
+  list_.Attach(cmbTemplate_);
   cmbTemplate_->setEditable(true);
   cmbTemplate_->setInsertPolicy(QComboBox::NoInsert);
   cmbTemplate_->setCompleter(nullptr);
@@ -229,6 +229,8 @@ void MainWindow::buildControls() {
     b->setAutoDefault(false);
   }
   buildExtraControls();
+  design_.Attach({txtMessage_, txtCaption_, cmbButtons_, butIcon_, butDefault2_, butDefault3_,
+                  butModal_, extraFlags_});
 }
 
 void MainWindow::buildExtraControls() {
@@ -304,7 +306,7 @@ void MainWindow::ApplyWindowSize() {
 
 void MainWindow::RefreshCode() {
   if (!codeShown_) return;
-  codePane_->ShowCode(GenerateCode(CurrentDesign(*this), ctx_.settings), ctx_.settings.TabsWidth);
+  codePane_->ShowCode(GenerateCode(CurrentDesign(design_), ctx_.settings), ctx_.settings.TabsWidth);
 }
 
 void MainWindow::setFocusOrder() {
@@ -327,11 +329,11 @@ void MainWindow::connectHandlers() {
   connect(butNew_, &QPushButton::clicked, this, [this] { commands_.NewDesign(); });
   connect(butSave_, &QPushButton::clicked, this, [this] {
     commands_.SaveTemplate();
-    MarkSavedEntrySelected();
+    list_.MarkSelected(store_.currentIndex);
   });
   connect(butSaveAs_, &QPushButton::clicked, this, [this] {
     commands_.SaveTemplateAs();
-    MarkSavedEntrySelected();
+    list_.MarkSelected(store_.currentIndex);
   });
   connect(butDelete_, &QPushButton::clicked, this, [this] { commands_.DeleteSelected(); });
 
@@ -356,13 +358,10 @@ void MainWindow::connectHandlers() {
 
   // A pick from the list (mouse, keyboard) loads the template; typing in
   // the edit field selects nothing.
-  connect(cmbTemplate_, &QComboBox::activated, this, [this](int position) {
-    if (position < 0 || position >= cmbTemplate_->count()) return;
-    selectedSlot_ = SlotAt(position);
-    store_.SelectTemplate();
-  });
+  connect(cmbTemplate_, &QComboBox::activated, this,
+          [this](int position) { list_.Picked(position); });
   connect(cmbTemplate_->lineEdit(), &QLineEdit::textEdited, this,
-          [this](const QString&) { selectedSlot_ = -1; });
+          [this](const QString&) { list_.Typed(); });
 }
 
 void MainWindow::makeDeliveryCommands() {
@@ -375,7 +374,7 @@ void MainWindow::makeDeliveryCommands() {
       ctx_.settings, *platform->windows, *platform->keys, *ctx_.clipboard, *platform->watch,
       *platform->sound,
       *ctx_.messages, *deliveryHost_, ctx_.programDir,
-      [this] { return CurrentDesign(*this); });
+      [this] { return CurrentDesign(design_); });
   delivery_->SetShippedFilesFolder(ctx_.dataDir);
   AddReadBackAction(*this, ctx_, *deliveryHost_,
                     [this](const MessageBoxDesign& design) { return commands_.NewDesignFrom(design); });
@@ -456,20 +455,20 @@ void MainWindow::ReadSettingsFile(WindowPlacement& placement) {
     stored = std::move(early.stored);
     // Start-up may have run before the application settled its locale:
     // an order made for another one is made again here.
-    if (early.listLocale == collator_.locale()) {
+    if (early.listLocale == list_.locale()) {
       presorted = TemplateListEntries{std::move(early.listNames), std::move(early.listSlots)};
     }
   } else {
     stored = ReadStoredSettings(ctx_.iniPath, VbIniPath(WindowsDirectory()));
   }
-  bulkLoad_.Start(std::move(presorted));
+  list_.StartBulkLoad(std::move(presorted));
   try {
     store_.AdoptTemplates(std::move(stored.templates));
   } catch (...) {
-    FinishBulkLoad();
+    list_.FinishBulkLoad();
     throw;
   }
-  FinishBulkLoad();
+  list_.FinishBulkLoad();
   placement = stored.placement;
   ctx_.settings = stored.settings;
 }
@@ -497,7 +496,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const bool givenUp = givenUpAtSessionEnd_ && *givenUpAtSessionEnd_ == CurrentDesign(*this);
+  const bool givenUp = givenUpAtSessionEnd_ && *givenUpAtSessionEnd_ == CurrentDesign(design_);
   if (!givenUp && store_.IsChanged() && !commands_.AskSaveChanges()) {
     event->ignore();
     return;
@@ -514,7 +513,7 @@ bool MainWindow::SaveForSessionEnd(const std::function<bool()>& mayAsk) {
     if (mayAsk && mayAsk()) {
       if (!commands_.AskSaveChanges()) return false;
     }
-    if (store_.IsChanged()) givenUpAtSessionEnd_ = CurrentDesign(*this);
+    if (store_.IsChanged()) givenUpAtSessionEnd_ = CurrentDesign(design_);
   }
   // The lock stays: the session may yet be cancelled, and the program go on.
   std::string description;
@@ -534,19 +533,16 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
   try {
     IniFile ini(ctx_.iniPath);
     if (windowState) {
+      WindowStateAtClose state;
       if (!isMinimized()) {
-        ini.WriteString(kSettingsSection, "WindowX",
-                        std::to_string(StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first)));
-        ini.WriteString(kSettingsSection, "WindowY",
-                        std::to_string(StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)));
+        state.corner = {StoredTwips(pos().x(), placedPixels_.x(), placedTwips_.first),
+                        StoredTwips(pos().y(), placedPixels_.y(), placedTwips_.second)};
       }
-      ini.WriteString(kSettingsSection, "AlwaysOnTop", ctx_.settings.AlwaysOnTop != 0 ? "-1" : "0");
-      ini.WriteString(kSettingsSection, "WindowZ", std::to_string(ctx_.settings.WindowZ));
-      ini.WriteString(kSettingsSection, "BigLayout", butTemplate_->isPressed() ? "1" : "0");
-      // A file whose pane was never shown stays as the original program writes it.
-      if (codeShown_ || !ini.ReadView(kSettingsSection, kCodePaneKey).empty()) {
-        ini.WriteString(kSettingsSection, kCodePaneKey, codeShown_ ? "1" : "0");
-      }
+      state.alwaysOnTop = ctx_.settings.AlwaysOnTop != 0;
+      state.windowZ = ctx_.settings.WindowZ;
+      state.fullLayout = butTemplate_->isPressed();
+      state.codePaneShown = codeShown_;
+      WriteWindowState(state, ini);
     }
     store_.SaveTemplates(ini);
     return runBackup_.Write(
@@ -580,7 +576,9 @@ void MainWindow::RestorePointer() { unsetCursor(); }
 
 // ---- the window's handlers ----
 
-void MainWindow::TestDesign() { alertwell::TestDesign(CurrentDesign(*this), ctx_.settings, *ctx_.messages); }
+void MainWindow::TestDesign() {
+  alertwell::TestDesign(CurrentDesign(design_), ctx_.settings, *ctx_.messages);
+}
 
 void MainWindow::ToggleAlwaysOnTop() {
   if (settingPinBack_) return;  // the pin released by a refused request
@@ -686,190 +684,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-// ---- DesignControls ----
-
-std::string MainWindow::MessageText() const { return S(txtMessage_->text()); }
-// A loaded text shows from its start, as typed text does.
-void MainWindow::SetMessageText(const std::string& text) {
-  const QString value = Q(text);
-  if (auto* filter = dynamic_cast<const LineBreakFilter*>(txtMessage_->validator())) {
-    const_cast<LineBreakFilter*>(filter)->TextSet(value.size());
-  }
-  txtMessage_->setText(value);
-  txtMessage_->setCursorPosition(0);
-}
-std::string MainWindow::CaptionText() const { return S(txtCaption_->text()); }
-void MainWindow::SetCaptionText(const std::string& text) {
-  txtCaption_->setText(Q(text));
-  txtCaption_->setCursorPosition(0);
-}
-int MainWindow::ButtonSetIndex() const { return cmbButtons_->currentIndex(); }
-
-bool MainWindow::SetButtonSetIndex(int index) {
-  if (index < 0 || index >= cmbButtons_->count()) return false;
-  cmbButtons_->setCurrentIndex(index);
-  return true;
-}
-
-bool MainWindow::IconPressed(int element) const {
-  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return false;
-  return butIcon_[static_cast<std::size_t>(element)]->isPressed();
-}
-
-bool MainWindow::PressIcon(int element) {
-  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return false;
-  butIcon_[static_cast<std::size_t>(element)]->setPressed(true);
-  return true;
-}
-
-void MainWindow::ReleaseIcon(int element) {
-  if (element < 0 || element >= static_cast<int>(butIcon_.size())) return;
-  butIcon_[static_cast<std::size_t>(element)]->setPressed(false);
-}
-
-bool MainWindow::Default2Pressed() const { return butDefault2_->isPressed(); }
-bool MainWindow::Default3Pressed() const { return butDefault3_->isPressed(); }
-void MainWindow::SetDefault2Pressed(bool pressed) { butDefault2_->setPressed(pressed); }
-void MainWindow::SetDefault3Pressed(bool pressed) { butDefault3_->setPressed(pressed); }
-bool MainWindow::ModalPressed() const { return butModal_->isPressed(); }
-void MainWindow::SetModalPressed(bool pressed) { butModal_->setPressed(pressed); }
-std::int32_t MainWindow::ExtraFlags() const { return extraFlags_->flags(); }
-void MainWindow::SetExtraFlags(std::int32_t flags) { extraFlags_->setFlags(flags); }
-
-// ---- TemplateList ----
-
-std::string MainWindow::EditText() const { return S(cmbTemplate_->lineEdit()->text()); }
-
-void MainWindow::SetEditText(const std::string& text) {
-  const QString value = Q(text);
-  const int selected = SelectedPosition();
-  if (selected >= 0 && cmbTemplate_->itemText(selected) != value) selectedSlot_ = -1;
-  cmbTemplate_->lineEdit()->setText(value);
-}
-
-int MainWindow::Count() const { return cmbTemplate_->count(); }
-
-int MainWindow::SortedPosition(const QString& name) const {
-  // Behind every entry that sorts equal, so equal names keep their order.
-  const std::vector<QString>& names = listModel_->names();
-  const auto behind = std::upper_bound(
-      names.begin(), names.end(), name,
-      [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
-  return static_cast<int>(behind - names.begin());
-}
-
-void MainWindow::FinishBulkLoad() {
-  TemplateListEntries entries;
-  const auto then = bulkLoad_.Finish(
-      Count(), [this](int slot) { return QString::fromUtf8(store_.records.at(static_cast<std::size_t>(slot)).name()); },
-      collator_, entries);
-  if (then == TemplateListBulkLoad::Then::Reset) {
-    ResetList(std::move(entries.names), std::move(entries.slotIds));
-  } else if (then == TemplateListBulkLoad::Then::AddEach) {
-    for (std::size_t i = 0; i < entries.names.size(); ++i) AddEntry(S(entries.names[i]), entries.slotIds[i]);
-  }
-}
-
-void MainWindow::ResetList(std::vector<QString> names, std::vector<int> slotIds) {
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    listModel_->Reset(std::move(names), std::move(slotIds));
-  }
-  RestoreListState(editText);
-}
-
-void MainWindow::RestoreListState(const QString& editText) {
-  // The list picks an entry and takes its text when its first entry
-  // arrives, and another when the picked one goes.
-  const int selected = SelectedPosition();
-  if (cmbTemplate_->currentIndex() == selected && cmbTemplate_->lineEdit()->text() == editText) {
-    return;
-  }
-  const QSignalBlocker block(cmbTemplate_);
-  cmbTemplate_->setCurrentIndex(selected);
-  cmbTemplate_->lineEdit()->setText(editText);
-}
-
-void MainWindow::AddEntry(std::string_view name, int slot) {
-  const QString text = QString::fromUtf8(name);
-  if (bulkLoad_.loading()) {
-    bulkLoad_.Add(text, slot);
-    return;
-  }
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  const int position = SortedPosition(text);
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    listModel_->Insert(position, text, slot);
-  }
-  RestoreListState(editText);
-}
-
-void MainWindow::RemoveEntryAt(int position) {
-  if (position < 0 || position >= cmbTemplate_->count()) return;
-  if (position == SelectedPosition()) selectedSlot_ = -1;
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->removeItem(position);
-  }
-  RestoreListState(editText);
-}
-
-int MainWindow::SlotAt(int position) const {
-  if (position < 0 || position >= cmbTemplate_->count()) return -1;
-  return cmbTemplate_->itemData(position).toInt();
-}
-
-void MainWindow::MarkSavedEntrySelected() {
-  // The template just saved is the one on screen, so Delete acts on it
-  // rather than taking its no-entry-selected branch.
-  const int position = cmbTemplate_->findData(store_.currentIndex);
-  if (position < 0 || cmbTemplate_->itemText(position) != cmbTemplate_->lineEdit()->text().trimmed()) {
-    return;
-  }
-  selectedSlot_ = store_.currentIndex;
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  RestoreListState(editText);
-}
-
-int MainWindow::SelectedPosition() const {
-  if (selectedSlot_ < 0) return -1;
-  const int position = cmbTemplate_->findData(selectedSlot_);
-  // The entry counts as selected only while the field shows its name: a
-  // screen reader or dictation changes the text without a key press, and
-  // Delete must remove the template its question names.
-  if (position < 0 ||
-      cmbTemplate_->itemText(position) != cmbTemplate_->lineEdit()->text().trimmed()) {
-    return -1;
-  }
-  return position;
-}
-
-bool MainWindow::SelectPosition(int position) {
-  if (position < 0 || position >= cmbTemplate_->count()) return false;
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->setCurrentIndex(position);
-    cmbTemplate_->lineEdit()->setText(cmbTemplate_->itemText(position));
-  }
-  selectedSlot_ = SlotAt(position);
-  store_.SelectTemplate();
-  return true;
-}
-
-void MainWindow::Clear() {
-  // The edit field keeps its text: only the entries go.
-  const QString editText = cmbTemplate_->lineEdit()->text();
-  selectedSlot_ = -1;
-  {
-    const QSignalBlocker block(cmbTemplate_);
-    cmbTemplate_->clear();
-  }
-  RestoreListState(editText);
 }
 
 // ---- TemplateCommandHost ----

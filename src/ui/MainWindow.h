@@ -1,5 +1,4 @@
 #pragma once
-#include <QCollator>
 #include <QPoint>
 #include <QWidget>
 #include <array>
@@ -18,7 +17,8 @@
 #include "model/TemplateStore.h"
 #include "ui/SingleInstance.h"
 #include "ui/StartupRead.h"
-#include "ui/TemplateListModel.h"
+#include "ui/WindowDesignControls.h"
+#include "ui/WindowTemplateList.h"
 
 class QAction;
 class QComboBox;
@@ -39,10 +39,7 @@ class PromptLimitWarning;
 // frmMain: the design controls, the template list and commands, Test and
 // Copy, and the row of picture buttons. Loading it starts the program,
 // closing it saves the window state and the templates.
-class MainWindow : public QWidget,
-                   public DesignControls,
-                   public TemplateList,
-                   public TemplateCommandHost {
+class MainWindow : public QWidget, public TemplateCommandHost {
   Q_OBJECT
 
  public:
@@ -57,6 +54,8 @@ class MainWindow : public QWidget,
   bool Load(std::unique_ptr<StartupRead> early = nullptr);
 
   TemplateStore& store() { return store_; }
+  DesignControls& designControls() { return design_; }
+  TemplateList& templateList() { return list_; }
   TemplateCommands& commands() { return commands_; }
   bool isFullLayout() const;
 
@@ -72,36 +71,6 @@ class MainWindow : public QWidget,
   // Shows or hides the code pane beside the controls (the window widens).
   void ShowCodePane(bool shown);
   bool codePaneShown() const { return codeShown_; }
-
-  // DesignControls
-  std::string MessageText() const override;
-  void SetMessageText(const std::string& text) override;
-  std::string CaptionText() const override;
-  void SetCaptionText(const std::string& text) override;
-  int ButtonSetIndex() const override;
-  bool SetButtonSetIndex(int index) override;
-  bool IconPressed(int element) const override;
-  bool PressIcon(int element) override;
-  void ReleaseIcon(int element) override;
-  bool Default2Pressed() const override;
-  bool Default3Pressed() const override;
-  void SetDefault2Pressed(bool pressed) override;
-  void SetDefault3Pressed(bool pressed) override;
-  bool ModalPressed() const override;
-  void SetModalPressed(bool pressed) override;
-  std::int32_t ExtraFlags() const override;
-  void SetExtraFlags(std::int32_t flags) override;
-
-  // TemplateList
-  std::string EditText() const override;
-  void SetEditText(const std::string& text) override;
-  int Count() const override;
-  void AddEntry(std::string_view name, int slot) override;
-  void RemoveEntryAt(int position) override;
-  int SlotAt(int position) const override;
-  int SelectedPosition() const override;
-  bool SelectPosition(int position) override;
-  void Clear() override;
 
   // TemplateCommandHost
   void FocusTemplateList() override;
@@ -126,7 +95,6 @@ class MainWindow : public QWidget,
   void setFocusOrder();
   void connectHandlers();
   void makeDeliveryCommands();
-  void MarkSavedEntrySelected();
 
   void ReadSettingsFile(WindowPlacement& placement);
   void PlaceWindow(const WindowPlacement& placement);
@@ -144,26 +112,15 @@ class MainWindow : public QWidget,
   void ShowHourglass();
   void RestorePointer();
 
-  // The list keeps its edit text and selection through changes of its entries.
-  void RestoreListState(const QString& editText);
-  int SortedPosition(const QString& name) const;
-  // While the settings are read the entries are gathered, then sorted and
-  // put into the list in one go.
-  void FinishBulkLoad();
-  // Puts the entries into the list in one go, keeping its edit text.
-  void ResetList(std::vector<QString> names, std::vector<int> slotIds);
-
   AppContext& ctx_;
   SingleInstance instance_;
+  WindowDesignControls design_;  // attached to the controls once they are built
+  WindowTemplateList list_;      // likewise
   TemplateStore store_;
   TemplateCommands commands_;
   std::unique_ptr<DeliveryHost> deliveryHost_;
   std::unique_ptr<DeliveryCommands> delivery_;
-  QCollator collator_;
-  TemplateListModel* listModel_ = nullptr;  // the template list's entries, in list order
-  TemplateListBulkLoad bulkLoad_;
   std::unique_ptr<StartupRead> startupRead_;  // until the first read of the file
-  int selectedSlot_ = -1;  // the slot of the selected list entry, -1 when none
   bool loaded_ = false;
   bool unloaded_ = false;
   RunBackup runBackup_;  // the backup holds the file as this run found it

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 
 #include "fakes/TestEnvironment.h"
+#include "model/SystemFolders.h"
 
 namespace alertwell {
 namespace {
@@ -80,7 +83,9 @@ class PathsFolderTest : public ::testing::Test {
       }
     }
     std::error_code ec;
-    fs::permissions(dir_ + "/exe", fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const char* made : {"/exe", "/read-only"}) {
+      fs::permissions(dir_ + made, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
     fs::remove_all(dir_, ec);
   }
   static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "WINEPREFIX", "APPDATA"};
@@ -133,6 +138,36 @@ TEST_F(PathsFolderTest, EnsureDirectory) {
   Touch(dir_ + "/file");
   EXPECT_FALSE(EnsureDirectory(dir_ + "/file"));
   EXPECT_FALSE(EnsureDirectory(dir_ + "/file/sub"));
+}
+
+// Tried, not guessed from the folder being there: an install folder the user
+// may not write to is no place for the settings.
+TEST_F(PathsFolderTest, FolderWritableTriesToCreateAFile) {
+  Touch(dir_ + "/file");
+  EXPECT_TRUE(FolderWritable(dir_));
+  EXPECT_TRUE(FolderWritable(dir_ + "/"));
+  EXPECT_FALSE(FolderWritable(dir_ + "/missing"));
+  EXPECT_FALSE(FolderWritable(dir_ + "/file"));
+  EXPECT_FALSE(FolderWritable(""));
+  // The trial leaves nothing behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+  // A folder made read-only binds every user but root, and nobody on
+  // Windows, where a folder's read-only attribute means nothing; then the
+  // folder scripts/windows-tests.sh makes immutable stands in.
+  std::string unwritable = dir_ + "/read-only";
+  fs::create_directory(unwritable);
+  fs::permissions(unwritable, fs::perms(0555));
+  if (std::ofstream(unwritable + "/x")) {
+    fs::remove(unwritable + "/x");
+    const char* prepared = std::getenv("ALERTWELL_TEST_UNWRITABLE_DIR");
+    unwritable = prepared != nullptr ? prepared : "";
+  }
+  if (unwritable.empty()) {
+    GTEST_SKIP() << "no folder this user cannot write to (scripts/windows-tests.sh makes one)";
+  }
+  ASSERT_TRUE(fs::is_directory(unwritable)) << unwritable;
+  EXPECT_FALSE(FolderWritable(unwritable)) << unwritable;
 }
 
 TEST_F(PathsFolderTest, ShippedFilesPreferTheProgramDirectory) {

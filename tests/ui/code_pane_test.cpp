@@ -38,8 +38,8 @@ QString CopiedFromPane(CodePane* pane) {
 }
 
 QString Expected(const MainWindowHarness& h) {
-  return QString::fromStdString(
-      alertwell::GenerateCode(alertwell::CurrentDesign(*h.window), h.ctx.settings));
+  const alertwell::MessageBoxDesign design = alertwell::CurrentDesign(h.window->designControls());
+  return QString::fromStdString(alertwell::GenerateCode(design, h.ctx.settings));
 }
 
 }  // namespace
@@ -235,8 +235,8 @@ class CodePaneTest : public QObject {
       }
     }
     // Code wider and taller than the pane scrolls.
-    h.window->SetMessageText(std::string(200, 'w'));
-    h.window->SetCaptionText("t");
+    h.window->designControls().SetMessageText(std::string(200, 'w'));
+    h.window->designControls().SetCaptionText("t");
     h.combo("cmbButtons")->setCurrentIndex(2);
     QCoreApplication::processEvents();
     QVERIFY(pane->horizontalScrollBar()->isVisible());

@@ -23,6 +23,7 @@
 #include "TestFiles.h"
 #include "model/GeneratorSettings.h"
 #include "model/IniFile.h"
+#include "platform/PageViewer.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigDialog.h"
 #include "ui/HeaderEditor.h"
@@ -512,7 +513,7 @@ class ConfigDialogTest : public QObject {
     w<QPushButton>("butHelp")->click();
     QCOMPARE(calls, manualExists ? 1 : 0);
     QCOMPARE(messages_.boxes.size(), 1u);
-    QCOMPARE(messages_.boxes[0].text, "Cannot run " + HelpViewerName());
+    QCOMPARE(messages_.boxes[0].text, "Cannot run " + PageViewerName());
     QCOMPARE(messages_.boxes[0].style, 16);
     QCOMPARE(messages_.boxes[0].title, std::string("Alertwell"));
     QVERIFY(messages_.boxes[0].beepedBefore);
@@ -520,27 +521,39 @@ class ConfigDialogTest : public QObject {
   }
 
   // The real viewer: xdg-open that starts but fails (no browser) is
-  // reported once it ends; one that succeeds says nothing.
+  // reported once it ends; one that succeeds says nothing; one that is not
+  // installed cannot run.
   void xdgOpenThatFailsIsReported_data() {
-    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("status");  // -1: no xdg-open on the path
     QTest::newRow("no browser") << 3;
     QTest::newRow("shown") << 0;
+    QTest::newRow("not installed") << -1;
   }
   void xdgOpenThatFailsIsReported() {
     QFETCH(int, status);
     QTemporaryDir bin;
-    const QString script = bin.filePath("xdg-open");
-    {
+    // The path comes back however the test ends.
+    const struct RestorePath {
+      QByteArray value;
+      ~RestorePath() { qputenv("PATH", value); }
+    } restore{qgetenv("PATH")};
+    const QByteArray& path = restore.value;
+    if (status >= 0) {
+      const QString script = bin.filePath("xdg-open");
       std::ofstream(script.toStdString()) << "#!/bin/sh\nexit " << status << "\n";
+      QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+      qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    } else {
+      qputenv("PATH", bin.path().toUtf8());
     }
-    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toUtf8() + ":" + path);
     std::ofstream(ctx_.programDir + "/manual.html") << "<html></html>";
     QVERIFY(open());
     w<QPushButton>("butHelp")->click();
     QVERIFY(dlg_->isVisible());
-    if (status == 0) {
+    if (status < 0) {
+      QCOMPARE(messages_.boxes.size(), 1u);
+      QCOMPARE(messages_.boxes[0].text, std::string("Cannot run xdg-open "));
+    } else if (status == 0) {
       QTest::qWait(300);
       QVERIFY(messages_.boxes.empty());
     } else {
@@ -550,7 +563,6 @@ class ConfigDialogTest : public QObject {
       QVERIFY(messages_.boxes[0].text.find("(exit status 3)") != std::string::npos);
       QCOMPARE(messages_.boxes[0].style, 16);
     }
-    qputenv("PATH", path);
   }
 
   void headerEditorChoiceLivesInMemoryUntilOk() {

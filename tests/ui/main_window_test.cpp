@@ -244,17 +244,18 @@ class MainWindowTest : public QObject {
   void iconButtonsFollowTheClickRule() {
     MainWindowHarness h;
     QVERIFY(h.Start());
+    alertwell::DesignControls& design = h.window->designControls();
     h.ClickPicture("butIcon1");
     h.ClickPicture("butIcon2");
-    QVERIFY(!h.window->IconPressed(1));
-    QVERIFY(h.window->IconPressed(2));
+    QVERIFY(!design.IconPressed(1));
+    QVERIFY(design.IconPressed(2));
     h.ClickPicture("butIcon2");
-    for (int i = 0; i < 4; ++i) QVERIFY(!h.window->IconPressed(i));
+    for (int i = 0; i < 4; ++i) QVERIFY(!design.IconPressed(i));
     h.ClickPicture("butDefault3");
     h.ClickPicture("butDefault2");
-    QVERIFY(h.window->Default2Pressed() && !h.window->Default3Pressed());
-    QVERIFY(!h.window->PressIcon(4));
-    QVERIFY(!h.window->SetButtonSetIndex(6));
+    QVERIFY(design.Default2Pressed() && !design.Default3Pressed());
+    QVERIFY(!design.PressIcon(4));
+    QVERIFY(!design.SetButtonSetIndex(6));
   }
 
   void enterRunsTestAndCtrlEnterPutsTheMarker() {
@@ -333,11 +334,11 @@ class MainWindowTest : public QObject {
     QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "gamma"}));
-    QCOMPARE(h.window->SlotAt(0), 1);
-    QCOMPARE(h.window->SlotAt(1), 0);
-    QCOMPARE(h.window->SlotAt(2), 2);
+    QCOMPARE(h.window->templateList().SlotAt(0), 1);
+    QCOMPARE(h.window->templateList().SlotAt(1), 0);
+    QCOMPARE(h.window->templateList().SlotAt(2), 2);
     QCOMPARE(h.templates()->currentText(), QStringLiteral("Untitled"));  // loading selects nothing
-    QCOMPARE(h.window->SelectedPosition(), -1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), -1);
   }
 
   void pickingAnEntryLoadsEveryField() {
@@ -348,9 +349,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Second%NL% line"));
     QCOMPARE(h.text("txtCaption")->text(), QStringLiteral("Beta app"));
     QCOMPARE(h.combo("cmbButtons")->currentIndex(), 3);
-    QVERIFY(h.window->IconPressed(2));
-    QVERIFY(h.window->Default2Pressed());
-    QVERIFY(h.window->ModalPressed());
+    QVERIFY(h.window->designControls().IconPressed(2));
+    QVERIFY(h.window->designControls().Default2Pressed());
+    QVERIFY(h.window->designControls().ModalPressed());
     QVERIFY(!h.window->store().isNewDesign);
     QCOMPARE(h.window->store().currentIndex, 0);
     QVERIFY(!h.window->store().IsChanged());
@@ -362,8 +363,8 @@ class MainWindowTest : public QObject {
     QVERIFY(h.Pick(QStringLiteral("gamma")));
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Third"));
-    for (int i = 0; i < 4; ++i) QVERIFY(!h.window->IconPressed(i));
-    QVERIFY(!h.window->ModalPressed());
+    for (int i = 0; i < 4; ++i) QVERIFY(!h.window->designControls().IconPressed(i));
+    QVERIFY(!h.window->designControls().ModalPressed());
   }
 
   void typingIntoTheListSelectsNothing() {
@@ -371,9 +372,9 @@ class MainWindowTest : public QObject {
     QVERIFY(h.WriteIni(kTemplates));
     QVERIFY(h.Start());
     QVERIFY(h.Pick(QStringLiteral("beta")));
-    QCOMPARE(h.window->SelectedPosition(), 1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), 1);
     QTest::keyClicks(h.templates()->lineEdit(), "x");
-    QCOMPARE(h.window->SelectedPosition(), -1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), -1);
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("Second%NL% line"));
 
     // Naming a new design after an existing template and leaving the field
@@ -384,7 +385,7 @@ class MainWindowTest : public QObject {
     h.TypeName(QStringLiteral("gamma"));
     QTest::keyClick(h.templates()->lineEdit(), Qt::Key_Tab);
     QCOMPARE(h.text("txtMessage")->text(), QStringLiteral("mine"));
-    QCOMPARE(h.window->SelectedPosition(), -1);
+    QCOMPARE(h.window->templateList().SelectedPosition(), -1);
     QVERIFY(h.window->store().isNewDesign);
   }
 
@@ -429,7 +430,7 @@ class MainWindowTest : public QObject {
     h.Click("butSave");
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "beta", "Delta", "gamma"}));
-    QCOMPARE(h.window->SlotAt(2), 3);
+    QCOMPARE(h.window->templateList().SlotAt(2), 3);
     QCOMPARE(h.templates()->currentText(), QStringLiteral("  Delta "));  // as typed
     QVERIFY(!h.window->store().isNewDesign);
     QVERIFY(!h.window->store().IsChanged());
@@ -473,7 +474,7 @@ class MainWindowTest : public QObject {
     h.Click("butSave");
     QVERIFY(h.messages.boxes.empty());
     QCOMPARE(h.Entries(), (QStringList{"Alpha", "gamma", "Omega"}));
-    QCOMPARE(h.window->SlotAt(2), 0);  // the same slot under its new name
+    QCOMPARE(h.window->templateList().SlotAt(2), 0);  // the same slot under its new name
     QCOMPARE(std::string(h.window->store().records[0].name()), std::string("Omega"));
 
     h.TypeName(QStringLiteral("Gamma"));
@@ -613,7 +614,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.templates()->currentText(), QString());
     QCOMPARE(h.text("txtMessage")->text(), QString());
     QVERIFY(h.window->store().isNewDesign);
-    QVERIFY(h.window->IconPressed(0));  // the other controls stay
+    QVERIFY(h.window->designControls().IconPressed(0));  // the other controls stay
   }
 
   void newAsksAboutChanges_data() {
@@ -643,8 +644,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.templates()->count(), templates);
     QCOMPARE(h.templates()->currentText(), reset ? QStringLiteral("Untitled") : QStringLiteral("Draft"));
     QCOMPARE(h.text("txtMessage")->text().isEmpty(), reset);
-    QCOMPARE(h.window->IconPressed(1), !reset);
-    QCOMPARE(h.window->ModalPressed(), !reset);
+    QCOMPARE(h.window->designControls().IconPressed(1), !reset);
+    QCOMPARE(h.window->designControls().ModalPressed(), !reset);
     QCOMPARE(h.combo("cmbButtons")->currentIndex(), reset ? 0 : 4);
     if (reset) QVERIFY(!h.window->store().IsChanged());
   }

@@ -58,18 +58,20 @@ class TemplateListFillTest : public QObject {
     QVERIFY(added.WriteIni(IniWith({})));
     QVERIFY(added.Start());
     for (int slot = 0; slot < kNames.size(); ++slot) {
-      added.window->AddEntry(kNames[slot].toStdString(), slot);
+      added.window->templateList().AddEntry(kNames[slot].toStdString(), slot);
     }
 
     QCOMPARE(loaded.Entries(), added.Entries());
-    for (int i = 0; i < kNames.size(); ++i) QCOMPARE(loaded.window->SlotAt(i), added.window->SlotAt(i));
+    for (int i = 0; i < kNames.size(); ++i) {
+      QCOMPARE(loaded.window->templateList().SlotAt(i), added.window->templateList().SlotAt(i));
+    }
     // Equal names keep the order of the file.
     const QStringList entries = loaded.Entries();
     QVERIFY(entries.indexOf("beta") < entries.indexOf("Beta"));
     QVERIFY(entries.indexOf("Beta") < entries.indexOf("BETA"));
 
     // Loading selects nothing and leaves the edit field as it was.
-    QCOMPARE(loaded.window->SelectedPosition(), -1);
+    QCOMPARE(loaded.window->templateList().SelectedPosition(), -1);
     QCOMPARE(loaded.templates()->currentText(), added.templates()->currentText());
     QLocale::setDefault(QLocale::c());
   }
@@ -95,15 +97,15 @@ class TemplateListFillTest : public QObject {
     MainWindowHarness h;
     QVERIFY(h.WriteIni(IniWith(kNames)));
     QVERIFY(h.Start());
-    h.window->AddEntry("Beta", 99);
-    h.window->AddEntry("aardvark", 100);
+    h.window->templateList().AddEntry("Beta", 99);
+    h.window->templateList().AddEntry("aardvark", 100);
     const int aardvark = h.templates()->findText("aardvark");
     QCOMPARE(h.Entries().at(aardvark + 1), QStringLiteral("alpha"));
     // Behind every equal name already there: the file's second "beta" is
     // slot 10, the last of them.
-    QCOMPARE(h.window->SlotAt(h.templates()->findData(10) + 1), 99);
-    h.window->RemoveEntryAt(aardvark);
-    QCOMPARE(h.window->Count(), kNames.size() + 1);
+    QCOMPARE(h.window->templateList().SlotAt(h.templates()->findData(10) + 1), 99);
+    h.window->templateList().RemoveEntryAt(aardvark);
+    QCOMPARE(h.window->templateList().Count(), kNames.size() + 1);
     QCOMPARE(h.templates()->findText("aardvark"), -1);
   }
 };

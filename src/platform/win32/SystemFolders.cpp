@@ -2,6 +2,7 @@
 #include "model/SystemFolders.h"
 
 #include <cstdlib>
+#include <string>
 
 #include <windows.h>
 
@@ -28,7 +29,25 @@ std::string HomeDirectory() { return Env("USERPROFILE"); }
 
 bool FolderWritable(const std::string& dir) {
   const DWORD attrs = GetFileAttributesA(dir.c_str());
-  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  // Only a file made there tells: the folder's access list (Program Files,
+  // for a user without elevation) or a read-only medium refuses it, while
+  // a folder's read-only attribute means nothing. The file goes when its
+  // handle closes, even if the program dies in between.
+  const std::string prefix = dir + (IsPathSeparator(dir.back()) || dir.back() == ':' ? "" : "\\") +
+                             ".alertwell-write-test-" + std::to_string(GetCurrentProcessId()) + "-";
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string probe = prefix + std::to_string(GetTickCount() + attempt);
+    const HANDLE file = CreateFileA(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return true;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
+  return false;
 }
 
 std::string PerUserProgramDirectory() {

@@ -8,6 +8,7 @@
 #include "model/IniFile.h"
 #include "model/Paths.h"
 #include "platform/LockFileProbe.h"
+#include "platform/PageViewer.h"
 #include "platform/PlatformServices.h"
 #include "platform/ProcessSetup.h"
 
@@ -19,8 +20,9 @@ int main(int argc, char** argv) {
     const alertwell::LockFileProbe probe(dir + "\\Alertwell.lock");
     alertwell::SetProcessEnvironment("ALERTWELL_LINK_CHECK",
                                      alertwell::VbIniPath(alertwell::WindowsDirectory()));
+    const bool viewer = alertwell::StartPageViewer("file:///" + dir + "/manual.html") != nullptr;
     return settings.CommitKeepingOld(dir + "\\Alertwell.bak") &&
-                   probe.state() == alertwell::LockFileProbe::State::kHeld
+                   probe.state() == alertwell::LockFileProbe::State::kHeld && viewer
                ? 0
                : 1;
   }
