@@ -22,10 +22,11 @@ std::string ExecutableDir(const char* argv0) { return ExecutableDirectory(argv0)
 
 std::string DataDir(const std::string& exeDir) {
   std::error_code error;
+  // Beside the binary first, then the build's own folder: a program in its
+  // build tree uses its own files even where a package is installed.
   for (const std::string& candidate :
-       {std::string(ALERTWELL_DATA_DIR),
-        (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string(),
-        std::string(ALERTWELL_BUILD_DATA_DIR)}) {
+       {(std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string(),
+        std::string(ALERTWELL_BUILD_DATA_DIR), std::string(ALERTWELL_DATA_DIR)}) {
     if (!candidate.empty() && std::filesystem::is_directory(candidate, error)) return candidate;
   }
   return (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string();

@@ -8,7 +8,7 @@
 # in for it and any file the program left in /usr/bin are removed again.
 #   run-package-test.sh BUILD_DIR [--screenshot]
 # BUILD_DIR is a build configured with CMAKE_INSTALL_PREFIX=/usr (the CI's
-# build/package is), brought up to date before packaging; an empty or new folder
+# build/test is), brought up to date before packaging; an empty or new folder
 # is configured for packaging (Release, /usr, no tests or benchmarks).
 # --screenshot saves the first run's screen to docs/screenshots/installed.png.
 set -euo pipefail
