@@ -4,6 +4,7 @@
 #include <string>
 
 #include "delivery/Platform.h"
+#include "platform/FocusOffers.h"
 
 namespace alertwell {
 
@@ -33,6 +34,7 @@ struct PlatformServices {
   std::unique_ptr<KeystrokeSender> keys;  // types through `keyboard`
   std::unique_ptr<ClipboardHold> clipboard;  // may be null
   std::unique_ptr<SoundPlayer> sound;
+  std::unique_ptr<FocusOffers> focusOffers;  // may be null
   // Puts a top-level window into the always-on-top band or takes it out, without
   // moving, resizing or hiding it, and activates it. False when the request
   // cannot be made (the caller beeps).

@@ -12,6 +12,7 @@
 #include "platform/x11/X11ClipboardHold.h"
 #include "platform/x11/X11DesktopWatch.h"
 #include "platform/x11/X11Display.h"
+#include "platform/x11/X11FocusOffers.h"
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11WindowSystem.h"
 
@@ -81,6 +82,7 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
       display, [clipboard] { return clipboard->owner(); }, pump);
   services.keys =
       std::make_unique<KeyTyper>(*services.keyboard, *services.windows, *services.watch);
+  services.focusOffers = std::make_unique<X11FocusOffers>(display);
   services.setTopmost = [windowSystem](WindowHandle window, bool on) {
     return windowSystem->SetAbove(window, on);
   };

@@ -42,6 +42,7 @@
 #include "ui/TemplateListModel.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
+#include "ui/TypingCommandFocus.h"
 #include "ui/WindowDeliveryHost.h"
 #include "ui/WindowRoutines.h"
 
@@ -376,6 +377,10 @@ void MainWindow::makeDeliveryCommands() {
       *ctx_.messages, *deliveryHost_, ctx_.programDir,
       [this] { return CurrentDesign(design_); });
   delivery_->SetShippedFilesFolder(ctx_.dataDir);
+  if (platform->focusOffers) {
+    typingFocus_ = std::make_unique<TypingCommandFocus>(
+        *platform->focusOffers, *this, std::vector<QWidget*>{butCopy_, butRemAdd_, butRemRem_});
+  }
   AddReadBackAction(*this, ctx_, *deliveryHost_,
                     [this](const MessageBoxDesign& design) { return commands_.NewDesignFrom(design); });
 }
