@@ -4,6 +4,7 @@
 // plain X window that takes the focus like any ordinary client. Run by
 // xvfb-session.sh.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +184,20 @@ class X11FocusTest : public QObject {
     const auto ours = static_cast<Window>(window_->winId());
     Activate(ours);
     QVERIFY(Within(2000, [&] { return window_->isActiveWindow() && XFocus() == ours; }));
+  }
+
+  // With a dialog of ours open, a click on the window goes on to the dialog.
+  void clickWhileADialogIsOpenFocusesTheDialog() {
+    QDialog dialog(window_.get());
+    dialog.setWindowTitle(QStringLiteral("a dialog of ours"));
+    dialog.setGeometry(100, 400, 200, 80);
+    dialog.setModal(true);
+    dialog.show();
+    QVERIFY(Within(3000, [&] { return dialog.isActiveWindow(); }));
+    FocusOther();
+    Click(Centre(field_), 12);
+    QVERIFY(Within(2000, [&] { return dialog.isActiveWindow(); }));
+    QCOMPARE(XFocus(), static_cast<Window>(dialog.winId()));
   }
 };
 
