@@ -1,13 +1,20 @@
 // svg2png: renders an SVG file into a square PNG of the given size, so the
-// icon PNGs are always made from the one drawing in resources/.
-//   svg2png INPUT.svg SIZE OUTPUT.png
+// icon PNGs are always made from the one drawing in resources/. With
+// --pixels it writes the pixels that PNG decodes to instead, as the program
+// keeps its pictures (src/ui/DrawnPixels.h).
+//   svg2png [--pixels] INPUT.svg SIZE OUTPUT
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "ui/DrawnPixels.h"
 
 namespace {
 
@@ -21,11 +28,28 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
   qtHandler(type, context, message);
 }
 
+// The pixels `png` decodes to, as the program once read its PNGs.
+bool WritePixels(const QByteArray& png, const char* path) {
+  QBuffer buffer;
+  buffer.setData(png);
+  QImageReader reader(&buffer, "png");
+  reader.setAutoDetectImageFormat(false);
+  const QImage decoded = reader.read();
+  QFile file(QString::fromLocal8Bit(path));
+  return !decoded.isNull() && file.open(QIODevice::WriteOnly) &&
+         file.write(alertwell::DrawnPixelsOf(decoded)) >= 0 && file.flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool pixels = argc == 5 && std::strcmp(argv[1], "--pixels") == 0;
+  if (pixels) {
+    --argc;
+    ++argv;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: svg2png INPUT.svg SIZE OUTPUT.png\n");
+    std::fprintf(stderr, "usage: svg2png [--pixels] INPUT.svg SIZE OUTPUT\n");
     return 2;
   }
   char* end = nullptr;
@@ -54,6 +78,16 @@ int main(int argc, char** argv) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(0, 0, side, side));
+  }
+  if (pixels) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") ||
+        !WritePixels(png, argv[3])) {
+      std::fprintf(stderr, "svg2png: cannot write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
   }
   if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
     std::fprintf(stderr, "svg2png: cannot write %s\n", argv[3]);

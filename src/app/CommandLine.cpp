@@ -1,7 +1,7 @@
 // The command line: --dir, --generate, --help, --version.
 #include "app/CommandLine.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string_view>
 
 namespace alertwell {
@@ -26,7 +26,8 @@ namespace {
 
 // Exit status 2 with a message for anything the program does not know.
 int UsageError(const std::string& message) {
-  std::cerr << "alertwell: " << message << "\nTry 'alertwell --help' for more information.\n";
+  std::fprintf(stderr, "alertwell: %s\nTry 'alertwell --help' for more information.\n",
+               message.c_str());
   return 2;
 }
 

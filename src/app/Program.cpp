@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "app/GenerateCommand.h"
 #include "app/InstallLocation.h"
 #include "app/ProgramEnd.h"
+#include "app/StdioStream.h"
 #include "model/Paths.h"
 #include "model/ProgramVersion.h"
 #include "platform/PlatformServices.h"
@@ -57,13 +57,13 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   Options options;
   if (auto status = ParseOptions(argc, argv, options)) return *status;
   if (options.help) {
-    std::cout << kUsage << "\nThe user manual: "
-              << (std::filesystem::path(DataDir(ExecutableDir(argv[0]))) / "manual.html").string()
-              << "\n";
+    const std::string manual =
+        (std::filesystem::path(DataDir(ExecutableDir(argv[0]))) / "manual.html").string();
+    std::printf("%s\nThe user manual: %s\n", kUsage, manual.c_str());
     return 0;
   }
   if (options.version) {
-    std::cout << "alertwell " << kProgramVersion << "\n";
+    std::printf("alertwell %s\n", kProgramVersion);
     return 0;
   }
 
@@ -71,10 +71,12 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   const std::string programDir = alertwell::ResolveProgramDirectory(
       options.dir, IsInstalledBinary(exeDir) ? std::string() : exeDir);
   if (options.generate) {
-    return alertwell::RunGenerateCommand(*options.generate, programDir, std::cout, std::cerr);
+    StdioStream out(stdout);
+    StdioStream err(stderr);
+    return alertwell::RunGenerateCommand(*options.generate, programDir, out, err);
   }
   if (!alertwell::EnsureDirectory(programDir)) {
-    std::cerr << "alertwell: cannot create the folder " << programDir << "\n";
+    std::fprintf(stderr, "alertwell: cannot create the folder %s\n", programDir.c_str());
     return 1;
   }
 

@@ -158,6 +158,17 @@ void FormatTemplateKey(int number, std::string& key) {
   key.append(digits, count);
 }
 
+void NextTemplateKey(std::string& key) {
+  // Counting up the digits: 999 turns into 000, and a 1 goes before them.
+  std::size_t i = key.size();
+  while (i > 0 && key[i - 1] == '9') key[--i] = '0';
+  if (i > 0 && key[i - 1] >= '0' && key[i - 1] <= '8') {
+    ++key[i - 1];
+  } else {
+    key.insert(i, 1, '1');
+  }
+}
+
 std::string FormatTemplateEntry(const TemplateRecord& record) {
   std::string entry;
   FormatTemplateEntry(record, entry);

@@ -78,6 +78,10 @@ std::string TemplateKey(int number);
 // The same into `key`, replacing what it held: saving names every template.
 void FormatTemplateKey(int number, std::string& key);
 
+// Turns the key FormatTemplateKey made for a number of 0 or more into the
+// next number's, in place: loading and saving walk the keys in order.
+void NextTemplateKey(std::string& key);
+
 // name|caption|message|iconIndex|buttonSet|defaultIndex|systemModal
 std::string FormatTemplateEntry(const TemplateRecord& record);
 // The same into `entry`, replacing what it held, so that its room serves

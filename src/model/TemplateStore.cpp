@@ -40,13 +40,15 @@ bool ParseInFileOrder(const IniFile& ini, std::int32_t count, std::vector<Templa
   bool inOrder = true;
   ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
     if (next == count) return false;
-    if (!SameIgnoringAsciiCase(key, expected)) {
+    // A save spells them so; any other spelling is looked at letter by letter.
+    if (key != expected && !SameIgnoringAsciiCase(key, expected)) {
       if (LooksLikeTemplateKey(key)) inOrder = false;
       return inOrder;
     }
     if (value.empty()) throw TemplateFormatError(expected + " is missing.");
     parsed.push_back(ParseTemplateEntry(value, expected));
-    FormatTemplateKey(++next, expected);
+    ++next;
+    NextTemplateKey(expected);
     return true;
   });
   return inOrder && next == count;
@@ -114,7 +116,11 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
   std::string entry;
   for (const TemplateRecord& record : records) {
     if (record.name().empty()) continue;
-    FormatTemplateKey(written, key);
+    if (written == 0) {
+      FormatTemplateKey(0, key);
+    } else {
+      NextTemplateKey(key);
+    }
     FormatTemplateEntry(record, entry);
     section.Add(key, entry);
     ++written;

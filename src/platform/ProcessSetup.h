@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace alertwell {
@@ -17,6 +18,12 @@ void SetProcessEnvironment(const std::string& name, const std::string& value);
 // again; keeping such blocks in the heap lets them be used again instead
 // of being mapped and touched afresh (glibc only; elsewhere nothing).
 void KeepLargeBlocksInHeap();
+
+// A new thread's heap grows a page at a time as the thread allocates
+// (glibc), each growth a system call that holds the process's memory map
+// while the other threads wait for it; taking a block of `bytes` and
+// giving it back grows it once. Elsewhere nothing.
+void GrowThreadHeap(std::size_t bytes);
 
 // Beyond the file-size limit a write then fails and the save reports it;
 // the default action would end the program with the templates unsaved and

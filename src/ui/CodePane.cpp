@@ -30,12 +30,25 @@ CodePane::CodePane(QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
   setUndoRedoEnabled(false);
+}
+
+void CodePane::UseCodeFont() {
+  // Set before the pane is first shown or filled, not while the window is
+  // built: most starts never show it, and loading the font takes a while.
+  if (codeFont_) return;
+  codeFont_ = true;
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(9);
   setFont(fixed);
 }
 
+void CodePane::showEvent(QShowEvent* event) {
+  UseCodeFont();
+  QPlainTextEdit::showEvent(event);
+}
+
 void CodePane::ShowCode(const std::string& code, int tabsWidth) {
+  UseCodeFont();
   // The tab width comes from a file the user may edit: keep it drawable.
   tabsWidth = std::clamp(tabsWidth, 1, 32);
   if (tabsWidth != tabsWidth_) {

@@ -30,9 +30,13 @@ class CodePane : public QPlainTextEdit {
  protected:
   QMimeData* createMimeDataFromSelection() const override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void UseCodeFont();
+
   CodeHighlighter* highlighter_;
+  bool codeFont_ = false;
   std::string code_;
   int tabsWidth_ = 0;
   QAction* extra_ = nullptr;

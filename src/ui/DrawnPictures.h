@@ -1,19 +1,19 @@
 #pragma once
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 #include <utility>
 
+#include "ui/DrawnPixels.h"
+
 namespace alertwell {
 
-// A picture drawn from its SVG at build time, read as the PNG it is: a reader
-// left to guess the format would load every image plugin to ask it, the SVG
-// one among them.
+// A picture drawn from its SVG at build time, kept as the pixels of its PNG
+// (DrawnPixels.h): no image reader, no PNG library, nothing to inflate.
 inline QPixmap DrawnPixmap(const QString& file, qreal density = 1.0) {
-  QImageReader reader(file, "png");
-  reader.setAutoDetectImageFormat(false);
-  QImage image = reader.read();
+  QImage image = ImageOfDrawnPixels(QResource(file).uncompressedData());
   image.setDevicePixelRatio(density);
   return QPixmap::fromImage(std::move(image));
 }
@@ -22,7 +22,7 @@ inline QPixmap DrawnPixmap(const QString& file, qreal density = 1.0) {
 inline QIcon ProgramIcon() {
   QIcon icon;
   for (int side : {16, 32, 48, 64, 128}) {
-    icon.addPixmap(DrawnPixmap(QStringLiteral(":/alertwell/icon/%1.png").arg(side)));
+    icon.addPixmap(DrawnPixmap(QStringLiteral(":/alertwell/icon/%1.pixels").arg(side)));
   }
   return icon;
 }
@@ -31,8 +31,8 @@ inline QIcon ProgramIcon() {
 inline QIcon WindowPicture(const char* name) {
   const QString base = QStringLiteral(":/alertwell/pictures/") + QString::fromLatin1(name);
   QIcon icon;
-  icon.addPixmap(DrawnPixmap(base + QStringLiteral(".png")));
-  icon.addPixmap(DrawnPixmap(base + QStringLiteral("@2x.png"), 2.0));
+  icon.addPixmap(DrawnPixmap(base + QStringLiteral(".pixels")));
+  icon.addPixmap(DrawnPixmap(base + QStringLiteral("@2x.pixels"), 2.0));
   return icon;
 }
 

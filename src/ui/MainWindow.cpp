@@ -89,7 +89,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
   InstallAccessibleRoles();
   setObjectName(QString::fromUtf8(kProgramTitle));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
-  setWindowIcon(ProgramIcon());
+  // The icon is the application's, set before any window: read once.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);

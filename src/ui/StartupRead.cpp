@@ -1,10 +1,15 @@
 #include "ui/StartupRead.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <future>
 #include <system_error>
 #include <utility>
 
+#include "model/IniFile.h"
 #include "model/Paths.h"
+#include "platform/ProcessSetup.h"
 #include "ui/TemplateListOrder.h"
 
 namespace alertwell {
@@ -12,6 +17,11 @@ namespace alertwell {
 namespace {
 
 StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& locale) {
+  // What this thread holds at once is about twice the file: its text, the
+  // templates, and their names for the list.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(iniPath, error);
+  if (!error && size <= kMaxTextFileSize) GrowThreadHeap(3 * static_cast<std::size_t>(size));
   StartupRead::Result result;
   result.listLocale = locale;
   result.stored = ReadStoredSettings(iniPath, VbIniPath(WindowsDirectory()));
@@ -35,18 +45,47 @@ StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& loca
 
 StartupRead::StartupRead(const std::string& settingsDir, const QLocale& locale)
     : iniPath_(SettingsFilePath(settingsDir)) {
-  if (lock_.Acquire(QString::fromStdString(settingsDir)) != SingleInstance::Outcome::Acquired) {
-    return;
-  }
+  const QString folder = QString::fromStdString(settingsDir);
+  std::promise<bool> locked;
+  locked_ = locked.get_future().share();
   try {
-    result_ = std::async(std::launch::async, ReadAndOrder, iniPath_, locale);
+    result_ = std::async(std::launch::async, [this, folder, locale,
+                                              locked = std::move(locked)]() mutable {
+      bool held = false;
+      try {
+        held = lock_.Acquire(folder) == SingleInstance::Outcome::Acquired;
+      } catch (...) {
+        locked.set_value(false);
+        throw;
+      }
+      locked.set_value(held);
+      return held ? ReadAndOrder(iniPath_, locale) : Result();
+    });
   } catch (const std::system_error&) {
-    // No thread to be had: the window reads the file itself.
+    // No thread to be had: the lock is tried here, and the window reads the
+    // file itself.
+    std::promise<bool> here;
+    locked_ = here.get_future().share();
+    lock_.Acquire(folder);
+    here.set_value(false);
   }
 }
 
 StartupRead::~StartupRead() {
   if (result_.valid()) result_.wait();
+}
+
+bool StartupRead::started() {
+  try {
+    return locked_.get();
+  } catch (...) {
+    return false;  // the try itself failed: the window tries again
+  }
+}
+
+SingleInstance StartupRead::TakeLock() {
+  started();
+  return std::move(lock_);
 }
 
 StartupRead::Result StartupRead::Take() { return result_.get(); }

@@ -77,11 +77,12 @@ void TemplateListBulkLoad::Start(std::optional<TemplateListEntries> presorted) {
   pending_.clear();
 }
 
-void TemplateListBulkLoad::Add(const QString& name, int slot) {
+void TemplateListBulkLoad::Add(std::string_view name, int slot) {
   if (presorted_) {
     ++presortedAdded_;  // start-up has them in list order already
   } else {
-    pending_.emplace_back(name, slot);
+    pending_.emplace_back(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                          slot);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,8 @@ class TemplateListBulkLoad {
   // that follow are then only counted.
   void Start(std::optional<TemplateListEntries> presorted = std::nullopt);
   bool loading() const { return loading_; }
-  void Add(const QString& name, int slot);
+  // The name is only looked at when start-up has not put it in order.
+  void Add(std::string_view name, int slot);
 
   enum class Then { Nothing, AddEach, Reset };
   // Ends the load. AddEach: `out` holds the entries to add one at a time

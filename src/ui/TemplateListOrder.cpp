@@ -2,31 +2,59 @@
 
 #include <QCollatorSortKey>
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 namespace alertwell {
 
 namespace {
 
-// The units the C locale compares: each folded as Qt's case-insensitive
-// comparison folds it, a pair of surrogates as the character they make.
-std::u16string FoldedUnits(const QString& name) {
-  std::u16string units;
-  units.reserve(static_cast<std::size_t>(name.size()));
-  char16_t last = 0;
-  for (const QChar qc : name) {
-    const char16_t unit = qc.unicode();
-    char32_t code = unit;
-    if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last)) {
-      code = QChar::surrogateToUcs4(last, unit);
-    }
-    last = unit;
-    const char32_t folded = QChar::toCaseFolded(code);
-    units.push_back(QChar::requiresSurrogates(folded) ? QChar::lowSurrogate(folded)
-                                                      : static_cast<char16_t>(folded));
+// The C locale's key of each name, end to end in one block: the UTF-16
+// units its case-insensitive comparison looks at, each folded as it folds
+// it (a pair of surrogates as the character they make), stored high byte
+// first, so that comparing the bytes compares the units.
+struct FoldedKeys {
+  std::string bytes;
+  std::vector<std::uint32_t> start;  // name i is bytes [start[i], start[i + 1])
+
+  std::string_view Key(std::size_t i) const {
+    return std::string_view(bytes).substr(start[i], start[i + 1] - start[i]);
   }
-  return units;
+};
+
+FoldedKeys FoldKeys(const std::vector<QString>& names) {
+  FoldedKeys keys;
+  std::size_t units = 0;
+  for (const QString& name : names) units += static_cast<std::size_t>(name.size());
+  keys.bytes.resize(2 * units);
+  keys.start.reserve(names.size() + 1);
+  char* out = keys.bytes.data();
+  for (const QString& name : names) {
+    keys.start.push_back(static_cast<std::uint32_t>(out - keys.bytes.data()));
+    char16_t last = 0;
+    for (const QChar qc : name) {
+      const char16_t unit = qc.unicode();
+      char16_t key = unit;
+      if (unit < 0x80) {
+        if (unit >= u'A' && unit <= u'Z') key = unit + (u'a' - u'A');
+      } else {
+        char32_t code = unit;
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last)) {
+          code = QChar::surrogateToUcs4(last, unit);
+        }
+        const char32_t folded = QChar::toCaseFolded(code);
+        key = QChar::requiresSurrogates(folded) ? QChar::lowSurrogate(folded)
+                                                : static_cast<char16_t>(folded);
+      }
+      last = unit;
+      *out++ = static_cast<char>(key >> 8);
+      *out++ = static_cast<char>(key & 0xFF);
+    }
+  }
+  keys.start.push_back(static_cast<std::uint32_t>(out - keys.bytes.data()));
+  return keys;
 }
 
 }  // namespace
@@ -45,10 +73,10 @@ std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
   // UTF-16 units after simple case folding, which its own keys ignore: there
   // the keys are the folded units.
   if (collator.locale().language() == QLocale::C) {
-    std::vector<std::u16string> folded(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) folded[i] = FoldedUnits(names[i]);
-    std::stable_sort(order.begin(), order.end(),
-                     [&folded](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+    const FoldedKeys folded = FoldKeys(names);
+    std::stable_sort(order.begin(), order.end(), [&folded](std::size_t a, std::size_t b) {
+      return folded.Key(a) < folded.Key(b);
+    });
     return order;
   }
   std::vector<QCollatorSortKey> keys;

@@ -103,11 +103,11 @@ void WindowTemplateList::RestoreListState(const QString& editText) {
 }
 
 void WindowTemplateList::AddEntry(std::string_view name, int slot) {
-  const QString text = Q(name);
   if (bulkLoad_.loading()) {
-    bulkLoad_.Add(text, slot);
+    bulkLoad_.Add(name, slot);
     return;
   }
+  const QString text = Q(name);
   const QString editText = combo_->lineEdit()->text();
   const int position = SortedPosition(text);
   {

@@ -113,6 +113,14 @@ TEST(TemplateKeys, HaveAtLeastThreeDigits) {
   EXPECT_EQ(TemplateKey(1000), "Template1000");
 }
 
+TEST(TemplateKeys, CountUpInPlaceAsFormatted) {
+  for (const int number : {0, 8, 9, 99, 998, 999, 9999, 32766}) {
+    std::string key = TemplateKey(number);
+    NextTemplateKey(key);
+    EXPECT_EQ(key, TemplateKey(number + 1)) << number;
+  }
+}
+
 TEST(TemplateNames, TrimBlanksAndCompareWithoutCase) {
   EXPECT_EQ(TrimBlanks("  a b  "), "a b");
   EXPECT_EQ(TrimBlanks("   "), "");

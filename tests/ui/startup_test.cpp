@@ -308,22 +308,29 @@ class StartupTest : public QObject {
   }
 
   // Only a lock held by a live copy keeps the folder; one that nobody holds
-  // is taken over, whatever is in it.
+  // is taken over, whatever is in it. The same when start-up's thread tries
+  // the lock before the window exists.
   void lockStates_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("heldOpen");  // a live copy on another machine holds it
     QTest::addColumn<bool>("starts");
+    QTest::addColumn<bool>("readEarly");
     const QByteArray otherHost = "4242\nalertwell\nsome-other-machine\n";
-    QTest::newRow("empty") << QByteArray() << false << true;
-    QTest::newRow("garbage") << QByteArray("\xff\x00junk\n\n\n", 9) << false << true;
-    QTest::newRow("another machine's, not held") << otherHost << false << true;
-    QTest::newRow("another machine's, held") << otherHost << true << false;
-    QTest::newRow("empty, held") << QByteArray() << true << false;
+    for (const bool early : {false, true}) {
+      const char* how = early ? ", tried at start-up" : "";
+      QTest::addRow("empty%s", how) << QByteArray() << false << true << early;
+      QTest::addRow("garbage%s", how) << QByteArray("\xff\x00junk\n\n\n", 9) << false << true
+                                      << early;
+      QTest::addRow("another machine's, not held%s", how) << otherHost << false << true << early;
+      QTest::addRow("another machine's, held%s", how) << otherHost << true << false << early;
+      QTest::addRow("empty, held%s", how) << QByteArray() << true << false << early;
+    }
   }
   void lockStates() {
     QFETCH(QByteArray, content);
     QFETCH(bool, heldOpen);
     QFETCH(bool, starts);
+    QFETCH(bool, readEarly);
     MainWindowHarness h;
     const QString lock = alertwell::InstanceLockPath(h.folder);
     QVERIFY(h.Write(lock, content));
@@ -332,7 +339,7 @@ class StartupTest : public QObject {
       fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
       QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
     }
-    const bool started = h.Start();
+    const bool started = h.Start(readEarly);
     if (fd >= 0) ::close(fd);
     QCOMPARE(started, starts);
     if (starts) {

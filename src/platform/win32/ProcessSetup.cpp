@@ -30,6 +30,8 @@ void SetProcessEnvironment(const std::string& name, const std::string& value) {
 
 void KeepLargeBlocksInHeap() {}
 
+void GrowThreadHeap(std::size_t) {}
+
 void IgnoreFileSizeLimitSignal() {}
 
 int CatchCloseSignals() { return -1; }

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <iterator>
 #include <utility>
 
@@ -111,7 +110,9 @@ void X11ClipboardHold::KeepAfterExit() {
 }
 
 int RunClipboardKeeper() {
-  const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  std::string text;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) text.append(chunk, got);
   auto owner = X11ClipboardOwner::Start(nullptr, /*serveOnThread=*/false);
   if (!owner || !owner->Own(text)) return 1;
   // Hold no folder of the user's busy.
