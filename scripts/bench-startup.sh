@@ -99,4 +99,4 @@ ratio "no templates / same controls" app0 same "-" "-"
 ratio "32,767 templates / no templates" appcap app0 "1.3" "-"
 file=$(stat -c %s "$work/cap/Alertwell.ini")
 awk -v a="$(pct "$work/appcap" 2 .5)" -v b="$(pct "$work/app0" 2 .5)" -v f="$file" \
-  'BEGIN { printf "  peak memory per template at the cap: %.0f bytes, %.2fx its %.0f bytes in the file (goal 1.5)\n", (a-b)*1024/32767, (a-b)*1024/f, f/32767 }'
+  'BEGIN { printf "  peak memory per template at the cap, the whole program (list, window, store): %.0f bytes, %.2fx its %.0f bytes in the file\n  (for reference: the store against the file, the goal of 1.5x, is what floors_bench prints)\n", (a-b)*1024/32767, (a-b)*1024/f, f/32767 }'
