@@ -9,6 +9,31 @@ namespace alertwell {
 
 using namespace ini;
 
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Calls `each` with every line of `text`. Lines end in LF, CR LF or a bare
+// CR, as Windows reads them; the CRs before an LF belong to its line end.
+template <class Each>
+void ForEachLine(std::string_view text, const Each& each) {
+  std::size_t pos = 0;
+  std::size_t lf = text.find('\n');
+  while (pos < text.size()) {
+    if (lf != std::string_view::npos && lf < pos) lf = text.find('\n', pos);
+    const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    const void* cr = std::memchr(text.data() + pos, '\r', end - pos);
+    const std::size_t stop =
+        cr == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+    each(text.substr(pos, stop - pos));
+    pos = stop;
+    while (pos < end && text[pos] == '\r') ++pos;
+    if (pos == end) ++pos;
+  }
+}
+
+}  // namespace
+
 void IniFile::Document::Parse(std::string&& bytes) {
   bom = std::string_view(bytes).substr(0, kBom.size()) == kBom;
   const std::size_t start = bom ? kBom.size() : 0;
@@ -26,50 +51,71 @@ void IniFile::Document::Parse(std::string&& bytes) {
   }
 
   // One look at the whole text spares each value its own search for a NUL.
-  mayHoldNul = std::memchr(body.data(), '\0', body.size()) != nullptr;
+  const bool mayHoldNul = std::memchr(body.data(), '\0', body.size()) != nullptr;
 
   const std::size_t firstEnd = body.find('\n');
   crlf = firstEnd == std::string_view::npos || (firstEnd > 0 && body[firstEnd - 1] == '\r');
 
-  // Lines end in LF, CR LF or a bare CR, as Windows reads them; the CRs
-  // before an LF belong to its line end.
-  std::size_t pos = 0;
-  std::size_t lf = body.find('\n');
-  while (pos < body.size()) {
-    if (lf != std::string_view::npos && lf < pos) lf = body.find('\n', pos);
-    const std::size_t end = lf == std::string_view::npos ? body.size() : lf;
-    const void* cr = std::memchr(body.data() + pos, '\r', end - pos);
-    const std::size_t stop =
-        cr == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(cr) - body.data());
-    AddLine(body.substr(pos, stop - pos));
-    pos = stop;
-    while (pos < end && body[pos] == '\r') ++pos;
-    if (pos == end) ++pos;
+  // Only the headers are found here: a "[" with nothing but blanks between
+  // it and the start of its line. The lines between them are made when
+  // first needed.
+  std::size_t linesFrom = 0;  // where the last section's lines begin
+  std::size_t from = 0;
+  while (from < body.size()) {
+    const void* found = std::memchr(body.data() + from, '[', body.size() - from);
+    if (found == nullptr) break;
+    const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(found) - body.data());
+    std::size_t lineStart = open;
+    while (lineStart > 0 && IsBlank(body[lineStart - 1])) --lineStart;
+    from = open + 1;
+    if (lineStart > 0 && !IsLineEnd(body[lineStart - 1])) continue;
+    std::size_t stop = open;
+    while (stop < body.size() && !IsLineEnd(body[stop])) ++stop;
+    from = stop;
+    const std::string_view text = body.substr(lineStart, stop - lineStart);
+    std::string_view name;
+    if (!ParseSectionLine(text, name)) continue;
+    GiveLines(body, linesFrom, lineStart, mayHoldNul);
+    AddSection(text, name);
+    while (from < body.size() && body[from] == '\r') ++from;
+    if (from < body.size() && body[from] == '\n') ++from;
+    linesFrom = from;
   }
+  GiveLines(body, linesFrom, body.size(), mayHoldNul);
 }
 
-void IniFile::Document::AddLine(std::string_view text) {
-  std::string_view name;
-  if (ParseSectionLine(text, name)) {
-    AddSection(text, name);
-    return;
+void IniFile::Document::GiveLines(std::string_view body, std::size_t from, std::size_t to,
+                                  bool mayHoldNul) {
+  if (from >= to) return;
+  Section& s = sections.back();
+  s.unmade.push_back(body.substr(from, to - from));
+  s.unmadeAsWritten = false;
+  s.unmadeMayHoldNul = mayHoldNul;
+}
+
+void IniFile::Document::Section::MakeUnmadeLines() const {
+  for (const std::string_view piece : unmade) {
+    ForEachLine(piece, [this](std::string_view text) {
+      Line line;
+      line.text = text;
+      // Keys before the first section cannot be reached; they are kept as text.
+      if (hasHeader && ParseKeyLine(line, unmadeMayHoldNul)) {
+        lines.push_back(line);
+        keyEnd = lines.size();
+      } else {
+        lines.push_back(line);
+      }
+    });
   }
-  Section& current = sections.back();
-  Line line;
-  line.text = text;
-  // Keys before the first section cannot be reached; they are kept as text.
-  if (current.hasHeader && ParseKeyLine(line, mayHoldNul)) {
-    current.indexed = false;
-    current.lines.push_back(line);
-    current.keyEnd = current.lines.size();
-  } else {
-    current.lines.push_back(line);
-  }
+  unmade.clear();
+  indexed = false;
+  scanned = false;
 }
 
 void IniFile::Document::Drop(Section& s) {
   arena.Drop(s.header.size());
   for (const Line& l : s.lines) arena.Drop(l.text.size());
+  for (const std::string_view piece : s.unmade) arena.Drop(piece.size());
   if (s.lines.capacity() > freeLines.capacity()) {
     s.lines.clear();
     freeLines = std::move(s.lines);
@@ -92,6 +138,7 @@ void IniFile::Document::CollectIfMostlyDropped() {
   for (const Section& s : sections) {
     live += s.header.size();
     for (const Line& l : s.lines) live += l.text.size();
+    for (const std::string_view piece : s.unmade) live += piece.size();
   }
   // The same part of a text after the text has been relocated.
   const auto rebase = [](std::string_view part, std::string_view before,
@@ -108,6 +155,7 @@ void IniFile::Document::CollectIfMostlyDropped() {
         l.key = rebase(l.key, oldText, l.text);
         l.value = rebase(l.value, oldText, l.text);
       }
+      for (std::string_view& piece : s.unmade) relocate(piece);
     }
   });
 }
@@ -116,8 +164,11 @@ std::string_view IniFile::Document::Serialize() {
   const std::string_view eol = crlf ? "\r\n" : "\n";
   std::size_t size = kBom.size();
   for (const Section& s : sections) {
+    // Text as the file had it is written line by line, in the file's line end.
+    if (!s.unmadeAsWritten) s.MakeLines();
     if (s.hasHeader) size += s.header.size() + eol.size();
     for (const Line& l : s.lines) size += l.text.size() + eol.size();
+    for (const std::string_view piece : s.unmade) size += piece.size();
   }
   if (size > writtenRoom) {
     written = std::make_unique_for_overwrite<char[]>(size);
@@ -138,6 +189,7 @@ std::string_view IniFile::Document::Serialize() {
       if (!l.text.empty()) put(l.text);
       put(eol);
     }
+    for (const std::string_view piece : s.unmade) put(piece);
   }
   return std::string_view(written.get(), static_cast<std::size_t>(out - written.get()));
 }
@@ -164,6 +216,30 @@ std::size_t IniFile::Document::NewSection(std::string_view sectionName) {
 }
 
 ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view value) {
+  Line line;
+  WriteKeyLine(spelling, value, 0, line);
+  return line;
+}
+
+void IniFile::Document::AppendUnmade(Section& s, std::string_view spelling,
+                                     std::string_view value) {
+  const std::string_view eol = crlf ? "\r\n" : "\n";
+  Line line;
+  char* end = WriteKeyLine(spelling, value, eol.size(), line);
+  std::memcpy(end, eol.data(), eol.size());
+  const std::size_t size = line.text.size() + eol.size();
+  // Lines allotted one after the other in the arena make one piece.
+  if (!s.unmade.empty() && s.unmade.back().data() + s.unmade.back().size() == line.text.data()) {
+    s.unmade.back() = std::string_view(s.unmade.back().data(), s.unmade.back().size() + size);
+  } else {
+    s.unmade.emplace_back(line.text.data(), size);
+  }
+  s.unmadeAsWritten = true;
+  s.unmadeMayHoldNul = false;
+}
+
+char* IniFile::Document::WriteKeyLine(std::string_view spelling, std::string_view value,
+                                      std::size_t room, Line& line) {
   // Saving writes thousands of values, nearly all without a NUL or a line
   // break: one quick look spares them the searches for either.
   const bool plain = !MayHoldControl(value);
@@ -172,7 +248,7 @@ ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view
   bool blankOnly = false;
   const std::size_t valueSize = WrittenSizeWithoutNul(value, quote, blankOnly);
   const std::size_t size = spelling.size() + 1 + valueSize;
-  char* text = arena.Allocate(size);
+  char* text = arena.Allocate(size + room);
   std::memcpy(text, spelling.data(), spelling.size());
   text[spelling.size()] = '=';
   char* valueText = text + spelling.size() + 1;
@@ -188,14 +264,13 @@ ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view
     }
   }
   // The key needs no trimming: both spellings are trimmed already.
-  Line line;
   line.isKey = true;
   line.text = std::string_view(text, size);
   line.key = line.text.substr(0, spelling.size());
   // As ValueAsRead would read it back: the text written has no NUL and no
   // edge blanks unless it is blanks only, and its quotes are our own.
   line.value = blankOnly ? std::string_view() : std::string_view(valueText, copied);
-  return line;
+  return text + size;
 }
 
 }  // namespace alertwell
