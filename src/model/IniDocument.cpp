@@ -160,7 +160,7 @@ void IniFile::Document::CollectIfMostlyDropped() {
   });
 }
 
-std::string_view IniFile::Document::Serialize() {
+std::span<const std::string_view> IniFile::Document::Serialize() {
   const std::string_view eol = crlf ? "\r\n" : "\n";
   std::size_t size = kBom.size();
   for (const Section& s : sections) {
@@ -168,16 +168,21 @@ std::string_view IniFile::Document::Serialize() {
     if (!s.unmadeAsWritten) s.MakeLines();
     if (s.hasHeader) size += s.header.size() + eol.size();
     for (const Line& l : s.lines) size += l.text.size() + eol.size();
-    for (const std::string_view piece : s.unmade) size += piece.size();
   }
   if (size > writtenRoom) {
     written = std::make_unique_for_overwrite<char[]>(size);
     writtenRoom = size;
   }
-  char* out = written.get();
+  writtenPieces.clear();
+  char* copied = written.get();  // the start of the copied text not in a piece yet
+  char* out = copied;
   const auto put = [&out](std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     out += text.size();
+  };
+  const auto endPiece = [&] {
+    if (out != copied) writtenPieces.emplace_back(copied, static_cast<std::size_t>(out - copied));
+    copied = out;
   };
   if (bom) put(kBom);
   for (const Section& s : sections) {
@@ -189,9 +194,13 @@ std::string_view IniFile::Document::Serialize() {
       if (!l.text.empty()) put(l.text);
       put(eol);
     }
-    for (const std::string_view piece : s.unmade) put(piece);
+    if (!s.unmade.empty()) {
+      endPiece();
+      writtenPieces.insert(writtenPieces.end(), s.unmade.begin(), s.unmade.end());
+    }
   }
-  return std::string_view(written.get(), static_cast<std::size_t>(out - written.get()));
+  endPiece();
+  return writtenPieces;
 }
 
 std::size_t IniFile::Document::SectionForWriting(std::string_view sectionName) {
@@ -222,10 +231,15 @@ ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view
 }
 
 void IniFile::Document::AppendUnmade(Section& s, std::string_view spelling,
-                                     std::string_view value) {
+                                     std::span<const std::string_view> valueParts) {
   const std::string_view eol = crlf ? "\r\n" : "\n";
   Line line;
-  char* end = WriteKeyLine(spelling, value, eol.size(), line);
+  char* end = nullptr;
+  if (valueParts.size() == 1) {
+    end = WriteKeyLine(spelling, valueParts.front(), eol.size(), line);
+  } else {
+    end = WriteKeyLine(spelling, valueParts, eol.size(), line);
+  }
   std::memcpy(end, eol.data(), eol.size());
   const std::size_t size = line.text.size() + eol.size();
   // Lines allotted one after the other in the arena make one piece.
@@ -236,6 +250,53 @@ void IniFile::Document::AppendUnmade(Section& s, std::string_view spelling,
   }
   s.unmadeAsWritten = true;
   s.unmadeMayHoldNul = false;
+}
+
+char* IniFile::Document::WriteKeyLine(std::string_view spelling,
+                                      std::span<const std::string_view> valueParts,
+                                      std::size_t room, Line& line) {
+  std::size_t size = 0;
+  bool plain = true;
+  const std::string_view* first = nullptr;
+  const std::string_view* last = nullptr;
+  for (const std::string_view& part : valueParts) {
+    size += part.size();
+    plain = plain && !MayHoldControl(part);
+    if (part.empty()) continue;
+    if (first == nullptr) first = &part;
+    last = &part;
+  }
+  // Written as it is unless it holds a NUL or a line break or has a blank
+  // at an edge: then it goes as one text, the rules taking it whole.
+  const bool edgeBlank = first != nullptr && (IsBlank(first->front()) || IsBlank(last->back()));
+  if (!plain || edgeBlank || size < 2) {
+    std::string value;
+    value.reserve(size);
+    for (const std::string_view part : valueParts) value += part;
+    return WriteKeyLine(spelling, value, room, line);
+  }
+  const char front = first->front();
+  const bool quote = (front == '"' || front == '\'') && last->back() == front;
+  const std::size_t lineSize = spelling.size() + 1 + size + (quote ? 2 : 0);
+  char* text = arena.Allocate(lineSize + room);
+  char* out = text;
+  const auto put = [&out](std::string_view part) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  put(spelling);
+  *out++ = '=';
+  if (quote) *out++ = '"';
+  char* valueText = out;
+  for (const std::string_view& part : valueParts) {
+    if (!part.empty()) put(part);
+  }
+  if (quote) *out++ = '"';
+  line.isKey = true;
+  line.text = std::string_view(text, lineSize);
+  line.key = line.text.substr(0, spelling.size());
+  line.value = std::string_view(valueText, size);
+  return out;
 }
 
 char* IniFile::Document::WriteKeyLine(std::string_view spelling, std::string_view value,

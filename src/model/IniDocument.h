@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,7 @@ struct IniFile::Document {
   NameTable freeKeys;
   std::unique_ptr<char[]> written;
   std::size_t writtenRoom = 0;
+  std::vector<std::string_view> writtenPieces;
 
   Document() { sections.emplace_back(); }
 
@@ -113,9 +115,14 @@ struct IniFile::Document {
   // they start.
   char* WriteKeyLine(std::string_view spelling, std::string_view value, std::size_t room,
                      Line& line);
+  // The same for the value its parts make one after another.
+  char* WriteKeyLine(std::string_view spelling, std::span<const std::string_view> valueParts,
+                     std::size_t room, Line& line);
   // Adds the key line to the end of a section whose lines are not made,
-  // as text ready to be written.
-  void AppendUnmade(Section& s, std::string_view spelling, std::string_view value);
+  // as text ready to be written; the value is what its parts make one
+  // after another.
+  void AppendUnmade(Section& s, std::string_view spelling,
+                    std::span<const std::string_view> valueParts);
 
   Section& AddSection(std::string_view header, std::string_view name) {
     const std::uint64_t hash = ini::NameHash(name);
@@ -155,8 +162,10 @@ struct IniFile::Document {
   void RebuildIndex();
   // Copies the live text together when most of it is dropped.
   void CollectIfMostlyDropped();
-  // Into `written`, which keeps its room for the next commit.
-  std::string_view Serialize();
+  // The file's text in pieces: the lines copied into `written`, which keeps
+  // its room for the next commit, and between them the text of sections
+  // still as written, as it lies.
+  std::span<const std::string_view> Serialize();
 };
 
 }  // namespace alertwell

@@ -118,6 +118,11 @@ IniFile::SectionWriter IniFile::ReplaceSection(std::string_view section) {
 }
 
 bool IniFile::SectionWriter::Add(std::string_view key, std::string_view value) {
+  return Add(key, std::span<const std::string_view>(&value, 1));
+}
+
+bool IniFile::SectionWriter::Add(std::string_view key,
+                                 std::span<const std::string_view> valueParts) {
   const std::string_view keyName = Trim(key);
   if (doc_ == nullptr || !IsWritableKey(keyName)) return false;
   // No lookup: the keys are new. Into a section no one has read since it
@@ -125,10 +130,12 @@ bool IniFile::SectionWriter::Add(std::string_view key, std::string_view value) {
   // are made when first needed.
   Document::Section& s = doc_->sections[section_];
   if (s.lines.empty() && (s.unmade.empty() || s.unmadeAsWritten)) {
-    doc_->AppendUnmade(s, keyName, value);
+    doc_->AppendUnmade(s, keyName, valueParts);
     return true;
   }
   s.MakeLines();
+  std::string value;
+  for (const std::string_view part : valueParts) value += part;
   s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.keyEnd),
                  doc_->KeyLine(keyName, value));
   ++s.keyEnd;
@@ -159,11 +166,11 @@ bool IniFile::EraseSection(std::string_view section) {
 }
 
 bool IniFile::Commit(std::string* error) {
-  return ReplaceFileAtomically(path_, doc_->Serialize(), error);
+  return WriteReplacing(path_, doc_->Serialize(), std::string(), error);
 }
 
 bool IniFile::CommitKeepingOld(const std::string& backupPath, std::string* error) {
-  return ReplaceFileKeepingOld(path_, doc_->Serialize(), backupPath, error);
+  return WriteReplacing(path_, doc_->Serialize(), std::string(), error, backupPath);
 }
 
 std::int16_t ToInt16(std::int32_t value, std::string_view key) {
