@@ -40,18 +40,11 @@ void IniFile::Document::Parse(std::string&& bytes) {
   std::size_t length = bytes.size() - start;
   // A Ctrl-Z that old editors put at the end is no part of the last value.
   while (length > 0 && bytes[start + length - 1] == '\x1A') --length;
-  std::string_view body = std::string_view(bytes).substr(start, length);
-  // As DecodeTextFile, without copying text that needs no decoding.
-  if (IsValidUtf8(body)) {
-    body = arena.Hold(std::move(bytes), start, length);
-  } else {
-    std::string decoded = DecodeLines(body);
-    const std::size_t size = decoded.size();
-    body = arena.Hold(std::move(decoded), 0, size);
-  }
-
-  // One look at the whole text spares each value its own search for a NUL.
-  const bool mayHoldNul = std::memchr(body.data(), '\0', body.size()) != nullptr;
+  // The bytes are decoded as DecodeTextFile would, a line that is not valid
+  // UTF-8 read as Windows-1252, but only where they are needed: the headers
+  // here, a section's lines when they are made. Decoding leaves the bytes
+  // that shape the file (line ends, blanks, brackets) as they are.
+  const std::string_view body = arena.Hold(std::move(bytes), start, length);
 
   const std::size_t firstEnd = body.find('\n');
   crlf = firstEnd == std::string_view::npos || (firstEnd > 0 && body[firstEnd - 1] == '\r');
@@ -72,34 +65,50 @@ void IniFile::Document::Parse(std::string&& bytes) {
     std::size_t stop = open;
     while (stop < body.size() && !IsLineEnd(body[stop])) ++stop;
     from = stop;
-    const std::string_view text = body.substr(lineStart, stop - lineStart);
+    std::string_view text = body.substr(lineStart, stop - lineStart);
     std::string_view name;
     if (!ParseSectionLine(text, name)) continue;
-    GiveLines(body, linesFrom, lineStart, mayHoldNul);
+    if (!IsValidUtf8(text)) {
+      text = sections.front().Decoded(text);
+      ParseSectionLine(text, name);
+    }
+    GiveLines(body, linesFrom, lineStart);
     AddSection(text, name);
     while (from < body.size() && body[from] == '\r') ++from;
     if (from < body.size() && body[from] == '\n') ++from;
     linesFrom = from;
   }
-  GiveLines(body, linesFrom, body.size(), mayHoldNul);
+  GiveLines(body, linesFrom, body.size());
 }
 
-void IniFile::Document::GiveLines(std::string_view body, std::size_t from, std::size_t to,
-                                  bool mayHoldNul) {
+void IniFile::Document::GiveLines(std::string_view body, std::size_t from, std::size_t to) {
   if (from >= to) return;
   Section& s = sections.back();
   s.unmade.push_back(body.substr(from, to - from));
   s.unmadeAsWritten = false;
-  s.unmadeMayHoldNul = mayHoldNul;
+}
+
+std::string_view IniFile::Document::Section::Decoded(std::string_view bytes) const {
+  const std::string decoded = DecodeLines(bytes);
+  char* text = arena->Allocate(decoded.size());
+  if (!decoded.empty()) std::memcpy(text, decoded.data(), decoded.size());
+  arena->Drop(bytes.size());
+  return std::string_view(text, decoded.size());
 }
 
 void IniFile::Document::Section::MakeUnmadeLines() const {
-  for (const std::string_view piece : unmade) {
-    ForEachLine(piece, [this](std::string_view text) {
+  for (std::string_view piece : unmade) {
+    bool mayHoldNul = false;
+    if (!unmadeAsWritten) {
+      if (!IsValidUtf8(piece)) piece = Decoded(piece);
+      // One look at the whole piece spares each value its own search.
+      mayHoldNul = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+    }
+    ForEachLine(piece, [this, mayHoldNul](std::string_view text) {
       Line line;
       line.text = text;
       // Keys before the first section cannot be reached; they are kept as text.
-      if (hasHeader && ParseKeyLine(line, unmadeMayHoldNul)) {
+      if (hasHeader && ParseKeyLine(line, mayHoldNul)) {
         lines.push_back(line);
         keyEnd = lines.size();
       } else {
@@ -249,7 +258,6 @@ void IniFile::Document::AppendUnmade(Section& s, std::string_view spelling,
     s.unmade.emplace_back(line.text.data(), size);
   }
   s.unmadeAsWritten = true;
-  s.unmadeMayHoldNul = false;
 }
 
 char* IniFile::Document::WriteKeyLine(std::string_view spelling,

@@ -36,9 +36,11 @@ struct IniFile::Document {
     // every save, never needs its lines. Never held beside `lines`.
     mutable std::vector<std::string_view> unmade;
     // The pieces are the very text a commit writes: lines a SectionWriter
-    // added, each ending in the file's line end.
+    // added, each ending in the file's line end. Else they are the file's
+    // bytes as read, decoded when their lines are made.
     bool unmadeAsWritten = false;
-    bool unmadeMayHoldNul = true;
+    // Where decoded text goes.
+    TextArena* arena = nullptr;
     // Key -> first line of that name, made at the second lookup: a section
     // that is only written back or erased, as the templates are by a save,
     // never needs it, nor one read once (the template count at start-up),
@@ -66,6 +68,9 @@ struct IniFile::Document {
       }
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
     }
+
+    // `bytes` decoded into the arena, the bytes themselves no longer viewed.
+    std::string_view Decoded(std::string_view bytes) const;
 
    private:
     void MakeUnmadeLines() const;
@@ -99,12 +104,12 @@ struct IniFile::Document {
   std::size_t writtenRoom = 0;
   std::vector<std::string_view> writtenPieces;
 
-  Document() { sections.emplace_back(); }
+  Document() { sections.emplace_back().arena = &arena; }
 
   // Takes the file's bytes as read.
   void Parse(std::string&& bytes);
   // Gives the lines in [from, to) of `body` to the last section, unmade.
-  void GiveLines(std::string_view body, std::size_t from, std::size_t to, bool mayHoldNul);
+  void GiveLines(std::string_view body, std::size_t from, std::size_t to);
 
   // The first section of that name, made at the end when there is none.
   std::size_t SectionForWriting(std::string_view sectionName);
@@ -130,6 +135,7 @@ struct IniFile::Document {
     Section& section = sections.emplace_back();
     section.lines = std::exchange(freeLines, {});
     section.keys = std::exchange(freeKeys, {});
+    section.arena = &arena;
     section.hasHeader = true;
     section.header = header;
     section.name = name;
