@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,18 @@ namespace alertwell {
 // left empty; any other failure puts a short description into `error`
 // (when given). With `backupPath`, the replaced file becomes that name just
 // before the new one takes its place (see IniFile::CommitKeepingOld).
-bool WriteReplacing(const std::string& path, std::string_view content,
+//
+// The content comes in pieces, written one after another: a settings file's
+// text need not be copied together first.
+bool WriteReplacing(const std::string& path, std::span<const std::string_view> pieces,
                     const std::string& permissionsFrom, std::string* error,
                     const std::string& backupPath = std::string());
+
+inline bool WriteReplacing(const std::string& path, std::string_view content,
+                           const std::string& permissionsFrom, std::string* error,
+                           const std::string& backupPath = std::string()) {
+  return WriteReplacing(path, std::span<const std::string_view>(&content, 1), permissionsFrom,
+                        error, backupPath);
+}
 
 }  // namespace alertwell

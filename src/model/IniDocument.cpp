@@ -9,67 +9,122 @@ namespace alertwell {
 
 using namespace ini;
 
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Calls `each` with every line of `text`. Lines end in LF, CR LF or a bare
+// CR, as Windows reads them; the CRs before an LF belong to its line end.
+template <class Each>
+void ForEachLine(std::string_view text, const Each& each) {
+  std::size_t pos = 0;
+  std::size_t lf = text.find('\n');
+  while (pos < text.size()) {
+    if (lf != std::string_view::npos && lf < pos) lf = text.find('\n', pos);
+    const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    const void* cr = std::memchr(text.data() + pos, '\r', end - pos);
+    const std::size_t stop =
+        cr == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+    each(text.substr(pos, stop - pos));
+    pos = stop;
+    while (pos < end && text[pos] == '\r') ++pos;
+    if (pos == end) ++pos;
+  }
+}
+
+}  // namespace
+
 void IniFile::Document::Parse(std::string&& bytes) {
   bom = std::string_view(bytes).substr(0, kBom.size()) == kBom;
   const std::size_t start = bom ? kBom.size() : 0;
   std::size_t length = bytes.size() - start;
   // A Ctrl-Z that old editors put at the end is no part of the last value.
   while (length > 0 && bytes[start + length - 1] == '\x1A') --length;
-  std::string_view body = std::string_view(bytes).substr(start, length);
-  // As DecodeTextFile, without copying text that needs no decoding.
-  if (IsValidUtf8(body)) {
-    body = arena.Hold(std::move(bytes), start, length);
-  } else {
-    std::string decoded = DecodeLines(body);
-    const std::size_t size = decoded.size();
-    body = arena.Hold(std::move(decoded), 0, size);
-  }
-
-  // One look at the whole text spares each value its own search for a NUL.
-  mayHoldNul = std::memchr(body.data(), '\0', body.size()) != nullptr;
+  // The bytes are decoded as DecodeTextFile would, a line that is not valid
+  // UTF-8 read as Windows-1252, but only where they are needed: the headers
+  // here, a section's lines when they are made. Decoding leaves the bytes
+  // that shape the file (line ends, blanks, brackets) as they are.
+  const std::string_view body = arena.Hold(std::move(bytes), start, length);
 
   const std::size_t firstEnd = body.find('\n');
   crlf = firstEnd == std::string_view::npos || (firstEnd > 0 && body[firstEnd - 1] == '\r');
 
-  // Lines end in LF, CR LF or a bare CR, as Windows reads them; the CRs
-  // before an LF belong to its line end.
-  std::size_t pos = 0;
-  std::size_t lf = body.find('\n');
-  while (pos < body.size()) {
-    if (lf != std::string_view::npos && lf < pos) lf = body.find('\n', pos);
-    const std::size_t end = lf == std::string_view::npos ? body.size() : lf;
-    const void* cr = std::memchr(body.data() + pos, '\r', end - pos);
-    const std::size_t stop =
-        cr == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(cr) - body.data());
-    AddLine(body.substr(pos, stop - pos));
-    pos = stop;
-    while (pos < end && body[pos] == '\r') ++pos;
-    if (pos == end) ++pos;
+  // Only the headers are found here: a "[" with nothing but blanks between
+  // it and the start of its line. The lines between them are made when
+  // first needed.
+  std::size_t linesFrom = 0;  // where the last section's lines begin
+  std::size_t from = 0;
+  while (from < body.size()) {
+    const void* found = std::memchr(body.data() + from, '[', body.size() - from);
+    if (found == nullptr) break;
+    const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(found) - body.data());
+    std::size_t lineStart = open;
+    while (lineStart > 0 && IsBlank(body[lineStart - 1])) --lineStart;
+    from = open + 1;
+    if (lineStart > 0 && !IsLineEnd(body[lineStart - 1])) continue;
+    std::size_t stop = open;
+    while (stop < body.size() && !IsLineEnd(body[stop])) ++stop;
+    from = stop;
+    std::string_view text = body.substr(lineStart, stop - lineStart);
+    std::string_view name;
+    if (!ParseSectionLine(text, name)) continue;
+    if (!IsValidUtf8(text)) {
+      text = sections.front().Decoded(text);
+      ParseSectionLine(text, name);
+    }
+    GiveLines(body, linesFrom, lineStart);
+    AddSection(text, name);
+    while (from < body.size() && body[from] == '\r') ++from;
+    if (from < body.size() && body[from] == '\n') ++from;
+    linesFrom = from;
   }
+  GiveLines(body, linesFrom, body.size());
 }
 
-void IniFile::Document::AddLine(std::string_view text) {
-  std::string_view name;
-  if (ParseSectionLine(text, name)) {
-    AddSection(text, name);
-    return;
+void IniFile::Document::GiveLines(std::string_view body, std::size_t from, std::size_t to) {
+  if (from >= to) return;
+  Section& s = sections.back();
+  s.unmade.push_back(body.substr(from, to - from));
+  s.unmadeAsWritten = false;
+}
+
+std::string_view IniFile::Document::Section::Decoded(std::string_view bytes) const {
+  const std::string decoded = DecodeLines(bytes);
+  char* text = arena->Allocate(decoded.size());
+  if (!decoded.empty()) std::memcpy(text, decoded.data(), decoded.size());
+  arena->Drop(bytes.size());
+  return std::string_view(text, decoded.size());
+}
+
+void IniFile::Document::Section::MakeUnmadeLines() const {
+  for (std::string_view piece : unmade) {
+    bool mayHoldNul = false;
+    if (!unmadeAsWritten) {
+      if (!IsValidUtf8(piece)) piece = Decoded(piece);
+      // One look at the whole piece spares each value its own search.
+      mayHoldNul = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+    }
+    ForEachLine(piece, [this, mayHoldNul](std::string_view text) {
+      Line line;
+      line.text = text;
+      // Keys before the first section cannot be reached; they are kept as text.
+      if (hasHeader && ParseKeyLine(line, mayHoldNul)) {
+        lines.push_back(line);
+        keyEnd = lines.size();
+      } else {
+        lines.push_back(line);
+      }
+    });
   }
-  Section& current = sections.back();
-  Line line;
-  line.text = text;
-  // Keys before the first section cannot be reached; they are kept as text.
-  if (current.hasHeader && ParseKeyLine(line, mayHoldNul)) {
-    current.indexed = false;
-    current.lines.push_back(line);
-    current.keyEnd = current.lines.size();
-  } else {
-    current.lines.push_back(line);
-  }
+  unmade.clear();
+  indexed = false;
+  scanned = false;
 }
 
 void IniFile::Document::Drop(Section& s) {
   arena.Drop(s.header.size());
   for (const Line& l : s.lines) arena.Drop(l.text.size());
+  for (const std::string_view piece : s.unmade) arena.Drop(piece.size());
   if (s.lines.capacity() > freeLines.capacity()) {
     s.lines.clear();
     freeLines = std::move(s.lines);
@@ -92,6 +147,7 @@ void IniFile::Document::CollectIfMostlyDropped() {
   for (const Section& s : sections) {
     live += s.header.size();
     for (const Line& l : s.lines) live += l.text.size();
+    for (const std::string_view piece : s.unmade) live += piece.size();
   }
   // The same part of a text after the text has been relocated.
   const auto rebase = [](std::string_view part, std::string_view before,
@@ -108,14 +164,17 @@ void IniFile::Document::CollectIfMostlyDropped() {
         l.key = rebase(l.key, oldText, l.text);
         l.value = rebase(l.value, oldText, l.text);
       }
+      for (std::string_view& piece : s.unmade) relocate(piece);
     }
   });
 }
 
-std::string_view IniFile::Document::Serialize() {
+std::span<const std::string_view> IniFile::Document::Serialize() {
   const std::string_view eol = crlf ? "\r\n" : "\n";
   std::size_t size = kBom.size();
   for (const Section& s : sections) {
+    // Text as the file had it is written line by line, in the file's line end.
+    if (!s.unmadeAsWritten) s.MakeLines();
     if (s.hasHeader) size += s.header.size() + eol.size();
     for (const Line& l : s.lines) size += l.text.size() + eol.size();
   }
@@ -123,10 +182,16 @@ std::string_view IniFile::Document::Serialize() {
     written = std::make_unique_for_overwrite<char[]>(size);
     writtenRoom = size;
   }
-  char* out = written.get();
+  writtenPieces.clear();
+  char* copied = written.get();  // the start of the copied text not in a piece yet
+  char* out = copied;
   const auto put = [&out](std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     out += text.size();
+  };
+  const auto endPiece = [&] {
+    if (out != copied) writtenPieces.emplace_back(copied, static_cast<std::size_t>(out - copied));
+    copied = out;
   };
   if (bom) put(kBom);
   for (const Section& s : sections) {
@@ -138,8 +203,13 @@ std::string_view IniFile::Document::Serialize() {
       if (!l.text.empty()) put(l.text);
       put(eol);
     }
+    if (!s.unmade.empty()) {
+      endPiece();
+      writtenPieces.insert(writtenPieces.end(), s.unmade.begin(), s.unmade.end());
+    }
   }
-  return std::string_view(written.get(), static_cast<std::size_t>(out - written.get()));
+  endPiece();
+  return writtenPieces;
 }
 
 std::size_t IniFile::Document::SectionForWriting(std::string_view sectionName) {
@@ -164,6 +234,81 @@ std::size_t IniFile::Document::NewSection(std::string_view sectionName) {
 }
 
 ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view value) {
+  Line line;
+  WriteKeyLine(spelling, value, 0, line);
+  return line;
+}
+
+void IniFile::Document::AppendUnmade(Section& s, std::string_view spelling,
+                                     std::span<const std::string_view> valueParts) {
+  const std::string_view eol = crlf ? "\r\n" : "\n";
+  Line line;
+  char* end = nullptr;
+  if (valueParts.size() == 1) {
+    end = WriteKeyLine(spelling, valueParts.front(), eol.size(), line);
+  } else {
+    end = WriteKeyLine(spelling, valueParts, eol.size(), line);
+  }
+  std::memcpy(end, eol.data(), eol.size());
+  const std::size_t size = line.text.size() + eol.size();
+  // Lines allotted one after the other in the arena make one piece.
+  if (!s.unmade.empty() && s.unmade.back().data() + s.unmade.back().size() == line.text.data()) {
+    s.unmade.back() = std::string_view(s.unmade.back().data(), s.unmade.back().size() + size);
+  } else {
+    s.unmade.emplace_back(line.text.data(), size);
+  }
+  s.unmadeAsWritten = true;
+}
+
+char* IniFile::Document::WriteKeyLine(std::string_view spelling,
+                                      std::span<const std::string_view> valueParts,
+                                      std::size_t room, Line& line) {
+  std::size_t size = 0;
+  bool plain = true;
+  const std::string_view* first = nullptr;
+  const std::string_view* last = nullptr;
+  for (const std::string_view& part : valueParts) {
+    size += part.size();
+    plain = plain && !MayHoldControl(part);
+    if (part.empty()) continue;
+    if (first == nullptr) first = &part;
+    last = &part;
+  }
+  // Written as it is unless it holds a NUL or a line break or has a blank
+  // at an edge: then it goes as one text, the rules taking it whole.
+  const bool edgeBlank = first != nullptr && (IsBlank(first->front()) || IsBlank(last->back()));
+  if (!plain || edgeBlank || size < 2) {
+    std::string value;
+    value.reserve(size);
+    for (const std::string_view part : valueParts) value += part;
+    return WriteKeyLine(spelling, value, room, line);
+  }
+  const char front = first->front();
+  const bool quote = (front == '"' || front == '\'') && last->back() == front;
+  const std::size_t lineSize = spelling.size() + 1 + size + (quote ? 2 : 0);
+  char* text = arena.Allocate(lineSize + room);
+  char* out = text;
+  const auto put = [&out](std::string_view part) {
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  };
+  put(spelling);
+  *out++ = '=';
+  if (quote) *out++ = '"';
+  char* valueText = out;
+  for (const std::string_view& part : valueParts) {
+    if (!part.empty()) put(part);
+  }
+  if (quote) *out++ = '"';
+  line.isKey = true;
+  line.text = std::string_view(text, lineSize);
+  line.key = line.text.substr(0, spelling.size());
+  line.value = std::string_view(valueText, size);
+  return out;
+}
+
+char* IniFile::Document::WriteKeyLine(std::string_view spelling, std::string_view value,
+                                      std::size_t room, Line& line) {
   // Saving writes thousands of values, nearly all without a NUL or a line
   // break: one quick look spares them the searches for either.
   const bool plain = !MayHoldControl(value);
@@ -172,7 +317,7 @@ ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view
   bool blankOnly = false;
   const std::size_t valueSize = WrittenSizeWithoutNul(value, quote, blankOnly);
   const std::size_t size = spelling.size() + 1 + valueSize;
-  char* text = arena.Allocate(size);
+  char* text = arena.Allocate(size + room);
   std::memcpy(text, spelling.data(), spelling.size());
   text[spelling.size()] = '=';
   char* valueText = text + spelling.size() + 1;
@@ -188,14 +333,13 @@ ini::Line IniFile::Document::KeyLine(std::string_view spelling, std::string_view
     }
   }
   // The key needs no trimming: both spellings are trimmed already.
-  Line line;
   line.isKey = true;
   line.text = std::string_view(text, size);
   line.key = line.text.substr(0, spelling.size());
   // As ValueAsRead would read it back: the text written has no NUL and no
   // edge blanks unless it is blanks only, and its quotes are our own.
   line.value = blankOnly ? std::string_view() : std::string_view(valueText, copied);
-  return line;
+  return text + size;
 }
 
 }  // namespace alertwell

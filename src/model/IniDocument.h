@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,8 +27,20 @@ struct IniFile::Document {
     std::string_view name;    // inside `header`
     // Every key lies before keyEnd; the lines from there on are the blank
     // lines and comments after the last key, where a new key must not go.
-    std::vector<Line> lines;
-    std::size_t keyEnd = 0;
+    // Made from `unmade` when first needed, hence mutable.
+    mutable std::vector<Line> lines;
+    mutable std::size_t keyEnd = 0;
+    // The section's text whose lines are not made yet: whole lines with
+    // their line ends, in pieces. Reading a file only finds the headers, and
+    // a section that is only written back or erased, as the templates are by
+    // every save, never needs its lines. Never held beside `lines`.
+    mutable std::vector<std::string_view> unmade;
+    // The pieces are the very text a commit writes: lines a SectionWriter
+    // added, each ending in the file's line end. Else they are the file's
+    // bytes as read, decoded when their lines are made.
+    bool unmadeAsWritten = false;
+    // Where decoded text goes.
+    TextArena* arena = nullptr;
     // Key -> first line of that name, made at the second lookup: a section
     // that is only written back or erased, as the templates are by a save,
     // never needs it, nor one read once (the template count at start-up),
@@ -36,7 +49,13 @@ struct IniFile::Document {
     mutable bool indexed = true;
     mutable bool scanned = false;
 
+    // Turns `unmade` into lines, as reading the file would have made them.
+    void MakeLines() const {
+      if (!unmade.empty()) MakeUnmadeLines();
+    }
+
     std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
+      MakeLines();
       if (!indexed) {
         if (!scanned) {
           scanned = true;
@@ -50,7 +69,11 @@ struct IniFile::Document {
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
     }
 
+    // `bytes` decoded into the arena, the bytes themselves no longer viewed.
+    std::string_view Decoded(std::string_view bytes) const;
+
    private:
+    void MakeUnmadeLines() const;
     void Index() const {
       indexed = true;
       keys.Reserve(keyEnd);
@@ -79,19 +102,32 @@ struct IniFile::Document {
   NameTable freeKeys;
   std::unique_ptr<char[]> written;
   std::size_t writtenRoom = 0;
+  std::vector<std::string_view> writtenPieces;
 
-  Document() { sections.emplace_back(); }
+  Document() { sections.emplace_back().arena = &arena; }
 
   // Takes the file's bytes as read.
   void Parse(std::string&& bytes);
-  bool mayHoldNul = true;  // while parsing: whether the text holds a NUL
-  void AddLine(std::string_view text);
+  // Gives the lines in [from, to) of `body` to the last section, unmade.
+  void GiveLines(std::string_view body, std::size_t from, std::size_t to);
 
   // The first section of that name, made at the end when there is none.
   std::size_t SectionForWriting(std::string_view sectionName);
   std::size_t NewSection(std::string_view sectionName);
   // A new key line `spelling=value`, its text written as WriteString says.
   Line KeyLine(std::string_view spelling, std::string_view value);
+  // The same text with `room` more bytes allotted after it; returns where
+  // they start.
+  char* WriteKeyLine(std::string_view spelling, std::string_view value, std::size_t room,
+                     Line& line);
+  // The same for the value its parts make one after another.
+  char* WriteKeyLine(std::string_view spelling, std::span<const std::string_view> valueParts,
+                     std::size_t room, Line& line);
+  // Adds the key line to the end of a section whose lines are not made,
+  // as text ready to be written; the value is what its parts make one
+  // after another.
+  void AppendUnmade(Section& s, std::string_view spelling,
+                    std::span<const std::string_view> valueParts);
 
   Section& AddSection(std::string_view header, std::string_view name) {
     const std::uint64_t hash = ini::NameHash(name);
@@ -99,6 +135,7 @@ struct IniFile::Document {
     Section& section = sections.emplace_back();
     section.lines = std::exchange(freeLines, {});
     section.keys = std::exchange(freeKeys, {});
+    section.arena = &arena;
     section.hasHeader = true;
     section.header = header;
     section.name = name;
@@ -131,8 +168,10 @@ struct IniFile::Document {
   void RebuildIndex();
   // Copies the live text together when most of it is dropped.
   void CollectIfMostlyDropped();
-  // Into `written`, which keeps its room for the next commit.
-  std::string_view Serialize();
+  // The file's text in pieces: the lines copied into `written`, which keeps
+  // its room for the next commit, and between them the text of sections
+  // still as written, as it lies.
+  std::span<const std::string_view> Serialize();
 };
 
 }  // namespace alertwell

@@ -72,6 +72,7 @@ void IniFile::VisitKeys(
     const std::function<bool(std::string_view key, std::string_view value)>& visit) const {
   const Document::Section* s = doc_->Find(section);
   if (s == nullptr) return;
+  s->MakeLines();
   for (std::size_t i = 0; i < s->keyEnd; ++i) {
     const Line& line = s->lines[i];
     if (line.isKey && !visit(line.key, line.value)) return;
@@ -80,7 +81,9 @@ void IniFile::VisitKeys(
 
 std::size_t IniFile::LineCount(std::string_view section) const {
   const Document::Section* s = doc_->Find(section);
-  return s == nullptr ? 0 : s->lines.size();
+  if (s == nullptr) return 0;
+  s->MakeLines();
+  return s->lines.size();
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -115,10 +118,24 @@ IniFile::SectionWriter IniFile::ReplaceSection(std::string_view section) {
 }
 
 bool IniFile::SectionWriter::Add(std::string_view key, std::string_view value) {
+  return Add(key, std::span<const std::string_view>(&value, 1));
+}
+
+bool IniFile::SectionWriter::Add(std::string_view key,
+                                 std::span<const std::string_view> valueParts) {
   const std::string_view keyName = Trim(key);
   if (doc_ == nullptr || !IsWritableKey(keyName)) return false;
-  // No lookup: the keys are new, and the index is made when first needed.
+  // No lookup: the keys are new. Into a section no one has read since it
+  // was made they go as text, ready to be written; the lines and the index
+  // are made when first needed.
   Document::Section& s = doc_->sections[section_];
+  if (s.lines.empty() && (s.unmade.empty() || s.unmadeAsWritten)) {
+    doc_->AppendUnmade(s, keyName, valueParts);
+    return true;
+  }
+  s.MakeLines();
+  std::string value;
+  for (const std::string_view part : valueParts) value += part;
   s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.keyEnd),
                  doc_->KeyLine(keyName, value));
   ++s.keyEnd;
@@ -149,11 +166,11 @@ bool IniFile::EraseSection(std::string_view section) {
 }
 
 bool IniFile::Commit(std::string* error) {
-  return ReplaceFileAtomically(path_, doc_->Serialize(), error);
+  return WriteReplacing(path_, doc_->Serialize(), std::string(), error);
 }
 
 bool IniFile::CommitKeepingOld(const std::string& backupPath, std::string* error) {
-  return ReplaceFileKeepingOld(path_, doc_->Serialize(), backupPath, error);
+  return WriteReplacing(path_, doc_->Serialize(), std::string(), error, backupPath);
 }
 
 std::int16_t ToInt16(std::int32_t value, std::string_view key) {

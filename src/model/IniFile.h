@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ class IniFile {
     // As WriteString for a key that the section does not hold yet; a key
     // added twice reads as its first. False for a name WriteString refuses.
     bool Add(std::string_view key, std::string_view value);
+    // The same for the value that `valueParts` make one after another,
+    // without joining them first: a save adds every template so.
+    bool Add(std::string_view key, std::span<const std::string_view> valueParts);
 
    private:
     friend class IniFile;

@@ -16,7 +16,11 @@ inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The hot paths keep these inline; the rules are the core's shared ones.
-inline std::string_view Trim(std::string_view s) { return Trimmed(s, kSpacesAndTabs); }
+inline std::string_view Trim(std::string_view s) {
+  // Most names and values have nothing to trim.
+  if (s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back()))) return s;
+  return Trimmed(s, kSpacesAndTabs);
+}
 
 inline unsigned char FoldCase(char c) { return static_cast<unsigned char>(AsciiLower(c)); }
 
@@ -42,12 +46,29 @@ inline bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A line break, or `stop`, in a name.
+// A line break, or `stop`, in a name. Eight bytes at a time: a save checks
+// the name of every key it writes.
 inline bool HasBreakOr(std::string_view name, char stop) {
-  for (const char c : name) {
-    if (c == '\r' || c == '\n' || c == stop) return true;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  if (name.size() < 8) {
+    bool found = false;
+    for (const char c : name) found |= (c == '\r') | (c == '\n') | (c == stop);
+    return found;
   }
-  return false;
+  // A byte of the word equals c exactly when the word ^ c in every byte has
+  // a zero byte; the last word may overlap the one before.
+  const auto holds = [](std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return (x - kOnes) & ~x & (kOnes * 0x80);
+  };
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0;; i += 8) {
+    if (i + 8 > name.size()) i = name.size() - 8;
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + i, sizeof word);
+    seen |= holds(word, '\r') | holds(word, '\n') | holds(word, stop);
+    if (i + 8 == name.size()) return seen != 0;
+  }
 }
 
 // False when `text` holds no byte below 14, so neither a NUL nor a line
@@ -55,17 +76,19 @@ inline bool HasBreakOr(std::string_view name, char stop) {
 // bytes at a time.
 inline bool MayHoldControl(std::string_view text) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  // Some byte of a word is below 14 exactly when its high bit is set in
+  // (word - 14 each) & ~word; gathered over all words without a branch,
+  // which the compiler may then do many words at a time.
+  std::uint64_t seen = 0;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
-    // Some byte of the word is below 14 exactly when this is not zero.
-    if (((word - kOnes * 14) & ~word & kOnes * 0x80) != 0) return true;
+    seen |= (word - kOnes * 14) & ~word;
   }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) < 14) return true;
-  }
-  return false;
+  bool low = (seen & kOnes * 0x80) != 0;
+  for (; i < text.size(); ++i) low |= static_cast<unsigned char>(text[i]) < 14;
+  return low;
 }
 
 inline bool HasLineBreak(std::string_view text) {

@@ -176,17 +176,26 @@ std::string FormatTemplateEntry(const TemplateRecord& record) {
 }
 
 void FormatTemplateEntry(const TemplateRecord& record, std::string& entry) {
-  // The numbers go into a buffer first and then in one piece: saving
-  // formats every template.
-  char numbers[4 * 7];
-  char* end = numbers;
+  char room[kTemplateNumbersRoom];
+  const std::string_view numbers = FormatTemplateNumbers(record, room);
+  entry.assign(record.Texts());
+  entry.append(numbers);
+}
+
+std::string_view FormatTemplateNumbers(const TemplateRecord& record,
+                                       char (&room)[kTemplateNumbersRoom]) {
+  char* end = room;
   for (const std::int16_t number :
        {record.iconIndex, record.buttonSet, record.defaultIndex, record.systemModal}) {
     *end++ = kSeparator;
-    end = std::to_chars(end, numbers + sizeof numbers, number).ptr;
+    // Nearly every number is a single digit.
+    if (number >= 0 && number <= 9) {
+      *end++ = static_cast<char>('0' + number);
+    } else {
+      end = std::to_chars(end, room + kTemplateNumbersRoom, number).ptr;
+    }
   }
-  entry.assign(record.Texts());
-  entry.append(numbers, static_cast<std::size_t>(end - numbers));
+  return std::string_view(room, static_cast<std::size_t>(end - room));
 }
 
 TemplateRecord ParseTemplateEntry(std::string_view entry) {

@@ -87,6 +87,11 @@ std::string FormatTemplateEntry(const TemplateRecord& record);
 // The same into `entry`, replacing what it held, so that its room serves
 // the next one.
 void FormatTemplateEntry(const TemplateRecord& record, std::string& entry);
+// The entry's last part, "|iconIndex|buttonSet|defaultIndex|systemModal",
+// written into `room`; the entry is the record's Texts() and this.
+inline constexpr std::size_t kTemplateNumbersRoom = 4 * 7;
+std::string_view FormatTemplateNumbers(const TemplateRecord& record,
+                                       char (&room)[kTemplateNumbersRoom]);
 // Throws TemplateFormatError for a missing separator or a number that does not
 // convert to 16 bits. The four numbers are taken from the right end, so a "|"
 // inside the message survives.

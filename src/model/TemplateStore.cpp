@@ -113,7 +113,7 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
   IniFile::SectionWriter section = ini.ReplaceSection(kTemplatesSection);
   int written = 0;
   std::string key;
-  std::string entry;
+  char numbers[kTemplateNumbersRoom];
   for (const TemplateRecord& record : records) {
     if (record.name().empty()) continue;
     if (written == 0) {
@@ -121,7 +121,8 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
     } else {
       NextTemplateKey(key);
     }
-    FormatTemplateEntry(record, entry);
+    // The entry's two parts go in without being joined first.
+    const std::string_view entry[] = {record.Texts(), FormatTemplateNumbers(record, numbers)};
     section.Add(key, entry);
     ++written;
   }

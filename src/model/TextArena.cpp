@@ -8,27 +8,22 @@ std::string_view TextArena::Hold(std::string&& text, std::size_t start, std::siz
   return std::string_view(source_).substr(start, length);
 }
 
-char* TextArena::Allocate(std::size_t size) {
-  held_ += size;
-  if (size > spareLeft_) {
-    // A long line gets a block of its own rather than wasting the rest of one.
-    if (size > kBlock / 4) {
-      blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
-      return blocks_.back().bytes.get();
-    }
-    if (freeBlocks_.empty()) {
-      blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(kBlock), kBlock});
-    } else {
-      blocks_.push_back(Block{std::move(freeBlocks_.back()), kBlock});
-      freeBlocks_.pop_back();
-    }
-    spare_ = blocks_.back().bytes.get();
-    spareLeft_ = kBlock;
+char* TextArena::AllocateInNewBlock(std::size_t size) {
+  // A long line gets a block of its own rather than wasting the rest of one.
+  if (size > kBlock / 4) {
+    held_ += size;
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size});
+    return blocks_.back().bytes.get();
   }
-  char* out = spare_;
-  spare_ += size;
-  spareLeft_ -= size;
-  return out;
+  if (freeBlocks_.empty()) {
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(kBlock), kBlock});
+  } else {
+    blocks_.push_back(Block{std::move(freeBlocks_.back()), kBlock});
+    freeBlocks_.pop_back();
+  }
+  spare_ = blocks_.back().bytes.get();
+  spareLeft_ = kBlock;
+  return Allocate(size);
 }
 
 void TextArena::Replace(std::unique_ptr<char[]> block, std::size_t live) {

@@ -22,7 +22,14 @@ class TextArena {
   std::string_view Hold(std::string&& text, std::size_t start, std::size_t length);
 
   // Room for `size` bytes of new text, valid until the next Compact.
-  char* Allocate(std::size_t size);
+  char* Allocate(std::size_t size) {
+    if (size > spareLeft_) return AllocateInNewBlock(size);
+    held_ += size;
+    char* out = spare_;
+    spare_ += size;
+    spareLeft_ -= size;
+    return out;
+  }
 
   // `size` bytes that no line views any more.
   void Drop(std::size_t size) { dropped_ += size; }
@@ -53,6 +60,7 @@ class TextArena {
     std::size_t size = 0;
   };
 
+  char* AllocateInNewBlock(std::size_t size);
   // The blocks after a Compact: `block` alone, of `live` bytes.
   void Replace(std::unique_ptr<char[]> block, std::size_t live);
 

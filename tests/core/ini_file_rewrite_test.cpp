@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fakes/TestEnvironment.h"
 #include "model/IniFile.h"
@@ -134,6 +136,45 @@ TEST_F(IniFileRewriteTest, AReplacedSectionIsWrittenAsKeyByKeyWritesWould) {
   EXPECT_EQ(expected,
             "[Settings 32]\r\nUseVar=1\r\n[Templates]\r\nTemplate000=new\r\n"
             "Template001=line break\r\nTemplateCount=2\r\nAdded=1\r\n");
+}
+
+// A value added in parts is written and read as the joined value would be,
+// quotes, blanks, line breaks and NULs included.
+TEST_F(IniFileRewriteTest, AValueInPartsIsWrittenAsTheJoinedValue) {
+  const std::vector<std::vector<std::string>> values = {
+      {"Quit||Really quit?", "|1|4|0|0"}, {" edge", "x"},     {"x", "edge "},
+      {"\"quoted", "\""},                  {"'single", "'"},   {"", "\"", "", "\""},
+      {"line\nbreak", "|1"},               {"cut", std::string("\0there", 6)},
+      {"", ""},                             {" ", "\t"},        {"\"", ""},
+      {"a", "", "b"},
+  };
+  for (const auto& parts : values) {
+    std::string joined;
+    for (const std::string& part : parts) joined += part;
+    SCOPED_TRACE(::testing::PrintToString(joined));
+    std::string expected;
+    std::string expectedRead;
+    for (const bool inParts : {false, true}) {
+      Put("[Other]\r\nx=1\r\n");
+      IniFile ini(path_);
+      if (inParts) {
+        const std::vector<std::string_view> views(parts.begin(), parts.end());
+        ASSERT_TRUE(ini.ReplaceSection("S").Add("k", views));
+      } else {
+        ASSERT_TRUE(ini.WriteString("S", "k", joined));
+      }
+      const std::string read = ini.ReadString("S", "k", "(default)");
+      ASSERT_TRUE(ini.Commit());
+      if (!inParts) {
+        expected = Get();
+        expectedRead = read;
+        continue;
+      }
+      EXPECT_EQ(Get(), expected);
+      EXPECT_EQ(read, expectedRead);
+      EXPECT_EQ(IniFile(path_).ReadString("S", "k", "(default)"), expectedRead);
+    }
+  }
 }
 
 // The backup a save keeps is the replaced file, whole, and stays so however

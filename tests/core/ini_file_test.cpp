@@ -338,6 +338,36 @@ TEST_F(IniFileTest, EachLineIsDecodedOnItsOwnAndSurvivesARewrite) {
   EXPECT_EQ(DecodeTextFile("Caf\xC3\xA9\nCaf\xE9\rx"), "Caf\u00e9\nCaf\u00e9\rx");
 }
 
+// A section starts only at a "[" with nothing but blanks before it on its
+// line; brackets anywhere else are text. A header that is not UTF-8 is
+// decoded as its line would be.
+TEST_F(IniFileTest, SectionsStartOnlyAtHeaderLines) {
+  const struct {
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* expected;  // "(default)" when the key reads as absent
+  } cases[] = {
+      {"[S]\nk=a [T] b\n", "S", "k", "a [T] b"},
+      {"[S]\nk=1\nx[T]\nj=2\n", "S", "j", "2"},
+      {"[S]\nk=1\n \t[T]\nj=2\n", "T", "j", "2"},
+      {"[S]\nk=1\r[T]\rj=2\r", "T", "j", "2"},
+      {"[S]\nk=1\r\r\n[T]\r\r\nj=2", "T", "j", "2"},
+      {"[S]\n[not a header\nk=1\n", "S", "k", "1"},
+      {"k=0\n[S]", "S", "k", "(default)"},
+      {"[S]\nk=1\n[T]", "S", "k", "1"},
+      {"[Caf\xE9]\r\nk=1\r\n", "Caf\u00e9", "k", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.file));
+    Put(c.file);
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "(default)"), c.expected);
+    ASSERT_TRUE(ini.Commit());
+    EXPECT_EQ(IniFile(path_).ReadString(c.section, c.key, "(default)"), c.expected);
+  }
+}
+
 TEST_F(IniFileTest, OnlyRegularFilesOfSaneSizeAreRead) {
 #ifdef _WIN32
   GTEST_SKIP() << "named pipes and links to devices are POSIX";

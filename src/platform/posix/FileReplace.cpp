@@ -11,9 +11,11 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -47,16 +49,41 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 
 namespace {
 
-bool WriteAll(int fd, std::string_view content, int& err) {
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+// Writes the bytes [from, to) of the pieces, taken as one text, gathering
+// the pieces into as few calls as the system allows.
+bool WriteRange(int fd, std::span<const std::string_view> pieces, std::size_t from,
+                std::size_t to, int& err) {
+  std::vector<iovec> parts;
+  std::size_t at = 0;
+  for (const std::string_view piece : pieces) {
+    const std::size_t begin = std::max(from, at);
+    const std::size_t end = std::min(to, at + piece.size());
+    if (begin < end) {
+      parts.push_back(iovec{const_cast<char*>(piece.data()) + (begin - at), end - begin});
+    }
+    at += piece.size();
+  }
+  static const std::size_t most = [] {
+    const long limit = ::sysconf(_SC_IOV_MAX);
+    return limit > 0 ? static_cast<std::size_t>(std::min(limit, 1024L)) : std::size_t{16};
+  }();
+  for (std::size_t next = 0; next < parts.size();) {
+    const auto count = static_cast<int>(std::min(parts.size() - next, most));
+    ssize_t n = ::writev(fd, parts.data() + next, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
       return false;
     }
-    done += static_cast<std::size_t>(n);
+    // What a short write left over is written by the next call.
+    while (n > 0) {
+      iovec& part = parts[next];
+      const std::size_t taken = std::min(static_cast<std::size_t>(n), part.iov_len);
+      part.iov_base = static_cast<char*>(part.iov_base) + taken;
+      part.iov_len -= taken;
+      n -= static_cast<ssize_t>(taken);
+      if (part.iov_len == 0) ++next;
+    }
   }
   return true;
 }
@@ -96,12 +123,42 @@ void TestSlowSavePause() {
   }
 }
 
-bool WriteContent(int fd, std::string_view content, int& err) {
-  if (TestSlowSaveMs() <= 0) return WriteAll(fd, content, err);
-  const std::size_t half = content.size() / 2;
-  if (!WriteAll(fd, content.substr(0, half), err)) return false;
+// Hands the bytes [from, to) of the file to the disk now, without waiting:
+// they are on their way while the rest is still copied, and the flush at
+// the end has less left to wait for.
+void StartWriteback(int fd, std::size_t from, std::size_t to) {
+#ifdef __linux__
+  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)to;
+#endif
+}
+
+// Writes [from, to) a slice at a time, each slice sent to the disk as soon
+// as it is written.
+bool WriteSlices(int fd, std::span<const std::string_view> pieces, std::size_t from,
+                 std::size_t to, int& err) {
+  constexpr std::size_t kSlice = std::size_t{512} << 10;
+  for (std::size_t at = from; at < to;) {
+    const std::size_t end = to - at > kSlice + kSlice / 2 ? at + kSlice : to;
+    if (!WriteRange(fd, pieces, at, end, err)) return false;
+    if (end != to) StartWriteback(fd, at, end);
+    at = end;
+  }
+  return true;
+}
+
+bool WriteContent(int fd, std::span<const std::string_view> pieces, int& err) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  if (TestSlowSaveMs() <= 0) return WriteSlices(fd, pieces, 0, size, err);
+  const std::size_t half = size / 2;
+  if (!WriteSlices(fd, pieces, 0, half, err)) return false;
   TestSlowSavePause();
-  return WriteAll(fd, content.substr(half), err);
+  return WriteSlices(fd, pieces, half, size, err);
 }
 
 mode_t NewFileMode() {
@@ -162,7 +219,7 @@ bool LinkAsBackup(const std::string& target, const std::string& backupPath) {
 
 }  // namespace
 
-bool WriteReplacing(const std::string& path, std::string_view content,
+bool WriteReplacing(const std::string& path, std::span<const std::string_view> pieces,
                     const std::string& permissionsFrom, std::string* error,
                     const std::string& backupPath) {
   if (error != nullptr) error->clear();
@@ -194,7 +251,7 @@ bool WriteReplacing(const std::string& path, std::string_view content,
   if (fd < 0) return Fail(error, ErrnoText(errno));
 
   int err = 0;
-  bool ok = WriteContent(fd, content, err);
+  bool ok = WriteContent(fd, pieces, err);
   if (ok && ::fsync(fd) != 0) {
     ok = false;
     err = errno;

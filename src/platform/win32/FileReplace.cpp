@@ -44,8 +44,8 @@ std::string LastErrorText(DWORD code) {
 
 }  // namespace
 
-bool WriteReplacing(const std::string& path, std::string_view content, const std::string&,
-                    std::string* error, const std::string& backupPath) {
+bool WriteReplacing(const std::string& path, std::span<const std::string_view> pieces,
+                    const std::string&, std::string* error, const std::string& backupPath) {
   if (error != nullptr) error->clear();
   const DWORD attrs = GetFileAttributesA(path.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
@@ -69,15 +69,17 @@ bool WriteReplacing(const std::string& path, std::string_view content, const std
 
   bool ok = true;
   DWORD code = 0;
-  std::size_t done = 0;
-  while (ok && done < content.size()) {
-    const std::size_t chunk = std::min<std::size_t>(content.size() - done, 1u << 20);
-    DWORD written = 0;
-    if (!WriteFile(file, content.data() + done, static_cast<DWORD>(chunk), &written, nullptr)) {
-      ok = false;
-      code = GetLastError();
+  for (const std::string_view content : pieces) {
+    std::size_t done = 0;
+    while (ok && done < content.size()) {
+      const std::size_t chunk = std::min<std::size_t>(content.size() - done, 1u << 20);
+      DWORD written = 0;
+      if (!WriteFile(file, content.data() + done, static_cast<DWORD>(chunk), &written, nullptr)) {
+        ok = false;
+        code = GetLastError();
+      }
+      done += written;
     }
-    done += written;
   }
   if (ok && !FlushFileBuffers(file)) {
     ok = false;
