@@ -170,16 +170,10 @@ void NextTemplateKey(std::string& key) {
 }
 
 std::string FormatTemplateEntry(const TemplateRecord& record) {
-  std::string entry;
-  FormatTemplateEntry(record, entry);
-  return entry;
-}
-
-void FormatTemplateEntry(const TemplateRecord& record, std::string& entry) {
   char room[kTemplateNumbersRoom];
-  const std::string_view numbers = FormatTemplateNumbers(record, room);
-  entry.assign(record.Texts());
-  entry.append(numbers);
+  std::string entry(record.Texts());
+  entry.append(FormatTemplateNumbers(record, room));
+  return entry;
 }
 
 std::string_view FormatTemplateNumbers(const TemplateRecord& record,

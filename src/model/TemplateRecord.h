@@ -84,9 +84,6 @@ void NextTemplateKey(std::string& key);
 
 // name|caption|message|iconIndex|buttonSet|defaultIndex|systemModal
 std::string FormatTemplateEntry(const TemplateRecord& record);
-// The same into `entry`, replacing what it held, so that its room serves
-// the next one.
-void FormatTemplateEntry(const TemplateRecord& record, std::string& entry);
 // The entry's last part, "|iconIndex|buttonSet|defaultIndex|systemModal",
 // written into `room`; the entry is the record's Texts() and this.
 inline constexpr std::size_t kTemplateNumbersRoom = 4 * 7;

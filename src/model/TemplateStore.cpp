@@ -113,17 +113,14 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
   IniFile::SectionWriter section = ini.ReplaceSection(kTemplatesSection);
   int written = 0;
   std::string key;
+  FormatTemplateKey(0, key);
   char numbers[kTemplateNumbersRoom];
   for (const TemplateRecord& record : records) {
     if (record.name().empty()) continue;
-    if (written == 0) {
-      FormatTemplateKey(0, key);
-    } else {
-      NextTemplateKey(key);
-    }
     // The entry's two parts go in without being joined first.
     const std::string_view entry[] = {record.Texts(), FormatTemplateNumbers(record, numbers)};
     section.Add(key, entry);
+    NextTemplateKey(key);
     ++written;
   }
   section.Add(kCountKey, std::to_string(written));
