@@ -62,6 +62,22 @@ void ReadNumber(std::string_view text, std::int16_t& out, const char* field,
   }
 }
 
+// Nearly every entry ends in four single digits, "|4|0|0|0": those are read
+// at once, as the general reading below would read them.
+bool TakeSingleDigitNumbers(std::string_view entry, std::size_t second, TemplateRecord& record) {
+  const std::size_t size = entry.size();
+  if (size < 8 || size - 8 <= second) return false;
+  const char* tail = entry.data() + size - 8;
+  for (int n = 0; n < 4; ++n) {
+    if (tail[2 * n] != kSeparator || tail[2 * n + 1] < '0' || tail[2 * n + 1] > '9') return false;
+  }
+  record.iconIndex = static_cast<std::int16_t>(tail[1] - '0');
+  record.buttonSet = static_cast<std::int16_t>(tail[3] - '0');
+  record.defaultIndex = static_cast<std::int16_t>(tail[5] - '0');
+  record.systemModal = static_cast<std::int16_t>(tail[7] - '0');
+  return true;
+}
+
 }  // namespace
 
 TemplateRecord::TemplateRecord(std::string_view name, std::string_view message,
@@ -204,6 +220,13 @@ TemplateRecord ParseTemplateEntry(std::string_view entry, std::string_view key) 
   const std::size_t second =
       first == std::string_view::npos ? first : entry.find(kSeparator, first + 1);
   std::array<std::size_t, 4> right{};  // separators of the four numbers, left to right
+  if (second != std::string_view::npos) {
+    TemplateRecord record;
+    if (TakeSingleDigitNumbers(entry, second, record)) {
+      record.TakeTexts(entry.substr(0, entry.size() - 8), first, second - first - 1);
+      return record;
+    }
+  }
   std::size_t from = entry.size();
   bool enough = second != std::string_view::npos;
   for (std::size_t n = 4; enough && n-- > 0;) {

@@ -55,6 +55,7 @@ TEST(TemplateEntry, DamagedEntriesFailNamingTheEntry) {
       {"Quit", "too few fields"},
       {"Quit||Really quit?|1|4|0", "too few fields"},
       {"Quit|Really quit?|1|4|0|0", "too few fields"},
+      {"Q|c|1|4|0|0", "too few fields"},
       {"Quit||m||4|0|0", "iconIndex"},
       {"Quit||m|x|4|0|0", "iconIndex"},
       {"Quit||m|1|4.0|0|0", "buttonSet"},
