@@ -19,6 +19,13 @@ const QStringList kNames = {
     QString::fromUtf8("\xF0\x9D\x92\x9Clpha"), QString::fromUtf8("\xEF\xAC\x81le"),
 };
 
+// Names alike in their first word and more, told apart only beyond it, one
+// the start of another.
+const QStringList kAlikeNames = {
+    "Report 10",   "Report 2",     "Report",       "report 1",     "Report 100000",
+    "Report 10000a", "Report 10000A", "Report 1",   "Report 100001", "REPORT 2",
+};
+
 QByteArray IniWith(const QStringList& names) {
   QByteArray ini = "[Settings 32]\nAlwaysOnTop=0\n[Templates]\nTemplateCount=" +
                    QByteArray::number(names.size()) + "\n";
@@ -38,37 +45,45 @@ class TemplateListFillTest : public QObject {
   void loadedListMatchesEntriesAddedOneByOne_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("readEarly");  // sorted by start-up's own thread
+    QTest::addColumn<QStringList>("names");
     for (bool early : {false, true}) {
       const char* how = early ? " read at start-up" : " read by Load";
-      QTest::addRow("C%s", how) << "C" << early;
-      QTest::addRow("German%s", how) << "de_DE" << early;
-      QTest::addRow("Swedish%s", how) << "sv_SE" << early;  // Ä after Z
+      QTest::addRow("C%s", how) << "C" << early << kNames;
+      QTest::addRow("C, names alike%s", how) << "C" << early << kAlikeNames;
+      QTest::addRow("German%s", how) << "de_DE" << early << kNames;
+      QTest::addRow("Swedish%s", how) << "sv_SE" << early << kNames;  // Ä after Z
     }
   }
 
   void loadedListMatchesEntriesAddedOneByOne() {
     QFETCH(QString, locale);
     QFETCH(bool, readEarly);
+    QFETCH(QStringList, names);
     QLocale::setDefault(QLocale(locale));
     MainWindowHarness loaded;
-    QVERIFY(loaded.WriteIni(IniWith(kNames)));
+    QVERIFY(loaded.WriteIni(IniWith(names)));
     QVERIFY(loaded.Start(readEarly));
 
     MainWindowHarness added;
     QVERIFY(added.WriteIni(IniWith({})));
     QVERIFY(added.Start());
-    for (int slot = 0; slot < kNames.size(); ++slot) {
-      added.window->templateList().AddEntry(kNames[slot].toStdString(), slot);
+    for (int slot = 0; slot < names.size(); ++slot) {
+      added.window->templateList().AddEntry(names[slot].toStdString(), slot);
     }
 
     QCOMPARE(loaded.Entries(), added.Entries());
-    for (int i = 0; i < kNames.size(); ++i) {
+    for (int i = 0; i < names.size(); ++i) {
       QCOMPARE(loaded.window->templateList().SlotAt(i), added.window->templateList().SlotAt(i));
     }
     // Equal names keep the order of the file.
     const QStringList entries = loaded.Entries();
-    QVERIFY(entries.indexOf("beta") < entries.indexOf("Beta"));
-    QVERIFY(entries.indexOf("Beta") < entries.indexOf("BETA"));
+    const auto inFileOrder = [&entries, &names](const char* first, const char* second) {
+      return !names.contains(first) || entries.indexOf(first) < entries.indexOf(second);
+    };
+    QVERIFY(inFileOrder("beta", "Beta"));
+    QVERIFY(inFileOrder("Beta", "BETA"));
+    QVERIFY(inFileOrder("Report 2", "REPORT 2"));
+    QVERIFY(inFileOrder("Report 10000a", "Report 10000A"));
 
     // Loading selects nothing and leaves the edit field as it was.
     QCOMPARE(loaded.window->templateList().SelectedPosition(), -1);
