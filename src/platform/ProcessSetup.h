@@ -25,6 +25,11 @@ void KeepLargeBlocksInHeap();
 // giving it back grows it once. Elsewhere nothing.
 void GrowThreadHeap(std::size_t bytes);
 
+// Gives the pages of freed heap blocks back to the system: what start-up
+// read and parsed is freed once the templates are made, and would otherwise
+// stay resident for as long as the program runs (glibc; elsewhere nothing).
+void ReleaseFreedHeap();
+
 // Beyond the file-size limit a write then fails and the save reports it;
 // the default action would end the program with the templates unsaved and
 // its temporary copy and lock left behind.

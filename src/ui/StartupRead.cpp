@@ -38,6 +38,7 @@ StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& loca
     result.listNames.push_back(std::move(names[slot]));
     result.listSlots.push_back(static_cast<int>(slot));
   }
+  ReleaseFreedHeap();
   return result;
 }
 

@@ -58,6 +58,12 @@ void GrowThreadHeap(std::size_t bytes) {
 #endif
 }
 
+void ReleaseFreedHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int CatchCloseSignals() {

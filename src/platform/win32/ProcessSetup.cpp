@@ -32,6 +32,8 @@ void KeepLargeBlocksInHeap() {}
 
 void GrowThreadHeap(std::size_t) {}
 
+void ReleaseFreedHeap() {}
+
 void IgnoreFileSizeLimitSignal() {}
 
 int CatchCloseSignals() { return -1; }
