@@ -26,18 +26,15 @@ StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& loca
   result.listLocale = locale;
   result.stored = ReadStoredSettings(iniPath, VbIniPath(WindowsDirectory()));
   const std::vector<TemplateRecord>& templates = result.stored.templates;
-  std::vector<QString> names;
-  names.reserve(templates.size());
-  for (const TemplateRecord& record : templates) {
-    names.push_back(QString::fromUtf8(record.name()));
-  }
-  const std::vector<std::size_t> order = TemplateListOrder(TemplateListCollator(locale), names);
-  result.listNames.reserve(order.size());
+  std::size_t bytes = 0;
+  for (const TemplateRecord& record : templates) bytes += record.name().size();
+  result.listNames.Reserve(templates.size(), bytes);
+  for (const TemplateRecord& record : templates) result.listNames.AppendUtf8(record.name());
+  const std::vector<std::size_t> order =
+      TemplateListOrder(TemplateListCollator(locale), result.listNames);
+  result.listNames.Reorder(order);
   result.listSlots.reserve(order.size());
-  for (std::size_t slot : order) {
-    result.listNames.push_back(std::move(names[slot]));
-    result.listSlots.push_back(static_cast<int>(slot));
-  }
+  for (std::size_t slot : order) result.listSlots.push_back(static_cast<int>(slot));
   ReleaseFreedHeap();
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "model/StoredSettings.h"
 #include "ui/SingleInstance.h"
+#include "ui/TemplateListNames.h"
 
 namespace alertwell {
 
@@ -20,7 +21,7 @@ class StartupRead {
  public:
   struct Result {
     StoredSettings stored;
-    std::vector<QString> listNames;  // the template names in list order
+    TemplateListNames listNames;     // the template names in list order
     std::vector<int> listSlots;      // the slot of each
     QLocale listLocale;              // the locale of that order
   };

@@ -14,7 +14,7 @@ int TemplateListModel::rowCount(const QModelIndex& parent) const {
 QVariant TemplateListModel::data(const QModelIndex& index, int role) const {
   if (!Valid(index)) return {};
   const auto row = static_cast<std::size_t>(index.row());
-  if (role == Qt::DisplayRole || role == Qt::EditRole) return names_[row];
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return names_.at(row).toString();
   if (role == Qt::UserRole) return slotIds_[row];
   return {};
 }
@@ -23,7 +23,7 @@ bool TemplateListModel::setData(const QModelIndex& index, const QVariant& value,
   if (!Valid(index)) return false;
   const auto row = static_cast<std::size_t>(index.row());
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    names_[row] = value.toString();
+    names_.Replace(row, value.toString());
   } else if (role == Qt::UserRole) {
     slotIds_[row] = value.toInt();
   } else {
@@ -36,7 +36,7 @@ bool TemplateListModel::setData(const QModelIndex& index, const QVariant& value,
 bool TemplateListModel::insertRows(int row, int count, const QModelIndex& parent) {
   if (parent.isValid() || row < 0 || row > rowCount() || count <= 0) return false;
   beginInsertRows(parent, row, row + count - 1);
-  names_.insert(names_.begin() + row, static_cast<std::size_t>(count), QString());
+  names_.InsertEmpty(static_cast<std::size_t>(row), static_cast<std::size_t>(count));
   slotIds_.insert(slotIds_.begin() + row, static_cast<std::size_t>(count), -1);
   endInsertRows();
   return true;
@@ -45,20 +45,20 @@ bool TemplateListModel::insertRows(int row, int count, const QModelIndex& parent
 bool TemplateListModel::removeRows(int row, int count, const QModelIndex& parent) {
   if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
   beginRemoveRows(parent, row, row + count - 1);
-  names_.erase(names_.begin() + row, names_.begin() + row + count);
+  names_.Erase(static_cast<std::size_t>(row), static_cast<std::size_t>(count));
   slotIds_.erase(slotIds_.begin() + row, slotIds_.begin() + row + count);
   endRemoveRows();
   return true;
 }
 
-void TemplateListModel::Insert(int row, const QString& name, int slot) {
+void TemplateListModel::Insert(int row, QStringView name, int slot) {
   beginInsertRows(QModelIndex(), row, row);
-  names_.insert(names_.begin() + row, name);
+  names_.Insert(static_cast<std::size_t>(row), name);
   slotIds_.insert(slotIds_.begin() + row, slot);
   endInsertRows();
 }
 
-void TemplateListModel::Reset(std::vector<QString> names, std::vector<int> slotIds) {
+void TemplateListModel::Reset(TemplateListNames names, std::vector<int> slotIds) {
   beginResetModel();
   names_ = std::move(names);
   slotIds_ = std::move(slotIds);
@@ -74,15 +74,15 @@ void TemplateListBulkLoad::Start(std::optional<TemplateListEntries> presorted) {
   loading_ = true;
   presorted_ = std::move(presorted);
   presortedAdded_ = 0;
-  pending_.clear();
+  pending_ = {};
 }
 
 void TemplateListBulkLoad::Add(std::string_view name, int slot) {
   if (presorted_) {
     ++presortedAdded_;  // start-up has them in list order already
   } else {
-    pending_.emplace_back(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                          slot);
+    pending_.names.AppendUtf8(name);
+    pending_.slotIds.push_back(slot);
   }
 }
 
@@ -93,10 +93,10 @@ TemplateListBulkLoad::Then TemplateListBulkLoad::Finish(
   std::optional<TemplateListEntries> presorted = std::move(presorted_);
   presorted_.reset();
   const std::size_t presortedAdded = std::exchange(presortedAdded_, 0);
-  std::vector<std::pair<QString, int>> entries = std::move(pending_);
-  pending_.clear();
+  TemplateListEntries entries = std::move(pending_);
+  pending_ = {};
   out = {};
-  if (presorted && listCount == 0 && entries.empty() &&
+  if (presorted && listCount == 0 && entries.names.empty() &&
       presortedAdded == presorted->slotIds.size()) {
     out = std::move(*presorted);
     return Then::Reset;
@@ -104,27 +104,20 @@ TemplateListBulkLoad::Then TemplateListBulkLoad::Finish(
   if (presorted) {
     // Not the entries start-up sorted: add the store's the usual way.
     for (std::size_t slot = 0; slot < presortedAdded; ++slot) {
-      entries.emplace_back(storedName(static_cast<int>(slot)), static_cast<int>(slot));
+      entries.names.Append(storedName(static_cast<int>(slot)));
+      entries.slotIds.push_back(static_cast<int>(slot));
     }
   }
-  if (entries.empty()) return Then::Nothing;
+  if (entries.names.empty()) return Then::Nothing;
   if (listCount > 0) {
-    for (auto& [name, slot] : entries) {
-      out.names.push_back(std::move(name));
-      out.slotIds.push_back(slot);
-    }
+    out = std::move(entries);
     return Then::AddEach;
   }
-  std::vector<QString> gathered;
-  gathered.reserve(entries.size());
-  for (auto& entry : entries) gathered.push_back(std::move(entry.first));
-  const std::vector<std::size_t> order = TemplateListOrder(collator, gathered);
-  out.names.reserve(order.size());
+  const std::vector<std::size_t> order = TemplateListOrder(collator, entries.names);
+  out.names = std::move(entries.names);
+  out.names.Reorder(order);
   out.slotIds.reserve(order.size());
-  for (std::size_t i : order) {
-    out.names.push_back(std::move(gathered[i]));
-    out.slotIds.push_back(entries[i].second);
-  }
+  for (std::size_t i : order) out.slotIds.push_back(entries.slotIds[i]);
   return Then::Reset;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <QAbstractListModel>
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "ui/TemplateListNames.h"
 
 class QCollator;
 
@@ -17,7 +20,7 @@ class TemplateListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  const std::vector<QString>& names() const { return names_; }
+  const TemplateListNames& names() const { return names_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -26,19 +29,19 @@ class TemplateListModel : public QAbstractListModel {
   bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
   // One entry with its text and slot, present when the list hears of it.
-  void Insert(int row, const QString& name, int slot);
-  void Reset(std::vector<QString> names, std::vector<int> slotIds);
+  void Insert(int row, QStringView name, int slot);
+  void Reset(TemplateListNames names, std::vector<int> slotIds);
 
  private:
   bool Valid(const QModelIndex& index) const;
 
-  std::vector<QString> names_;
+  TemplateListNames names_;
   std::vector<int> slotIds_;
 };
 
 // Entries with their slots, side by side.
 struct TemplateListEntries {
-  std::vector<QString> names;
+  TemplateListNames names;
   std::vector<int> slotIds;
 };
 
@@ -63,7 +66,7 @@ class TemplateListBulkLoad {
 
  private:
   bool loading_ = false;
-  std::vector<std::pair<QString, int>> pending_;
+  TemplateListEntries pending_;
   std::optional<TemplateListEntries> presorted_;
   std::size_t presortedAdded_ = 0;  // entries added while presorted_ is set
 };

@@ -25,14 +25,15 @@ struct FoldedKeys {
   }
 };
 
-FoldedKeys FoldKeys(const std::vector<QString>& names) {
+FoldedKeys FoldKeys(const TemplateListNames& names) {
   FoldedKeys keys;
   std::size_t units = 0;
-  for (const QString& name : names) units += static_cast<std::size_t>(name.size());
+  for (std::size_t i = 0; i < names.size(); ++i) units += static_cast<std::size_t>(names.at(i).size());
   keys.bytes.resize(2 * units);
   keys.start.reserve(names.size() + 1);
   char* out = keys.bytes.data();
-  for (const QString& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const QStringView name = names.at(i);
     keys.start.push_back(static_cast<std::uint32_t>(out - keys.bytes.data()));
     char16_t last = 0;
     for (const QChar qc : name) {
@@ -109,7 +110,7 @@ QCollator TemplateListCollator(const QLocale& locale) {
 }
 
 std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
-                                           const std::vector<QString>& names) {
+                                           const TemplateListNames& names) {
   std::vector<std::size_t> order(names.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   // Sort keys make the comparisons cheap. The C locale's collator compares
@@ -131,7 +132,10 @@ std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
   }
   std::vector<QCollatorSortKey> keys;
   keys.reserve(names.size());
-  for (const QString& name : names) keys.push_back(collator.sortKey(name));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const QStringView name = names.at(i);
+    keys.push_back(collator.sortKey(QString::fromRawData(name.data(), name.size())));
+  }
   std::stable_sort(order.begin(), order.end(),
                    [&keys](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
   return order;

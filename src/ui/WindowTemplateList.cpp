@@ -41,7 +41,7 @@ void WindowTemplateList::FinishBulkLoad() {
     ResetList(std::move(entries.names), std::move(entries.slotIds));
   } else if (then == TemplateListBulkLoad::Then::AddEach) {
     for (std::size_t i = 0; i < entries.names.size(); ++i) {
-      AddEntry(entries.names[i].toStdString(), entries.slotIds[i]);
+      AddEntry(entries.names.at(i).toString().toStdString(), entries.slotIds[i]);
     }
   }
 }
@@ -76,14 +76,21 @@ int WindowTemplateList::Count() const { return combo_->count(); }
 
 int WindowTemplateList::SortedPosition(const QString& name) const {
   // Behind every entry that sorts equal, so equal names keep their order.
-  const std::vector<QString>& names = model_->names();
-  const auto behind = std::upper_bound(
-      names.begin(), names.end(), name,
-      [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
-  return static_cast<int>(behind - names.begin());
+  const TemplateListNames& names = model_->names();
+  std::size_t low = 0;
+  std::size_t high = names.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (collator_.compare(name, names.at(middle)) < 0) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return static_cast<int>(low);
 }
 
-void WindowTemplateList::ResetList(std::vector<QString> names, std::vector<int> slotIds) {
+void WindowTemplateList::ResetList(TemplateListNames names, std::vector<int> slotIds) {
   const QString editText = combo_->lineEdit()->text();
   {
     const QSignalBlocker block(combo_);

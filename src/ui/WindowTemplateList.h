@@ -62,7 +62,7 @@ class WindowTemplateList : public TemplateList {
   void RestoreListState(const QString& editText);
   int SortedPosition(const QString& name) const;
   // Puts the entries into the list in one go, keeping its edit text.
-  void ResetList(std::vector<QString> names, std::vector<int> slotIds);
+  void ResetList(TemplateListNames names, std::vector<int> slotIds);
 
   std::function<void()> selected_;
   std::function<std::string_view(int slot)> storedName_;
