@@ -8,8 +8,14 @@
 # Usage: scripts/bench-startup.sh [build-dir] [runs]
 #   QT_QPA_PLATFORM=xcb with a DISPLAY measures under that X server;
 #   scripts/bench-startup.sh --xvfb [build-dir] [runs] starts a private one.
+# It runs on a private session bus of its own, as a desktop session has one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A desktop session has its bus; without one, every Qt start under X spawns
+# dbus-launch to find or start one, milliseconds of noise the user never has.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
 if [ "${1:-}" = --xvfb ]; then
   shift
   exec bash tests/e2e/xvfb-session.sh --no-wm -- env QT_QPA_PLATFORM=xcb \
@@ -90,9 +96,14 @@ row "alertwell, no templates" app0
 row "alertwell, 10,000 templates" app10k
 row "alertwell, 32,767 templates" appcap
 ratio() {  # label name floor goal-time goal-memory
-  awk -v l="$1" -v a="$(pct "$work/$2" 1 .5)" -v b="$(pct "$work/$3" 1 .5)" \
-      -v am="$(pct "$work/$2" 2 .5)" -v bm="$(pct "$work/$3" 2 .5)" -v gt="$4" -v gm="$5" \
-    'BEGIN { printf "  %-40s %5.2fx time (goal %s), %5.2fx memory (goal %s)\n", l, a/(b>0?b:1), gt, am/(bm>0?bm:1), gm }'
+  # Time: the median of each round's own ratio (the contenders of a round
+  # ran one after another, so a slower stretch of the machine slows both),
+  # with its 10th to 90th percentile. Memory: the ratio of the medians.
+  local t
+  t=$(paste -d' ' "$work/$2" "$work/$3" | awk '{ printf "%.4f\n", $1 / ($3 > 0 ? $3 : 1) }' | sort -n |
+    awk '{a[NR]=$1} END { p(.5); p(.1); p(.9) } function p(q,  i) { i=int(q*(NR-1)+1.5); if (i > NR) i = NR; printf "%s ", a[i] }')
+  awk -v l="$1" -v t="$t" -v am="$(pct "$work/$2" 2 .5)" -v bm="$(pct "$work/$3" 2 .5)" -v gt="$4" -v gm="$5" \
+    'BEGIN { split(t, r, " "); printf "  %-36s %5.2fx time (%4.2f-%4.2f, goal %s), %5.2fx memory (goal %s)\n", l, r[1], r[2], r[3], gt, am/(bm>0?bm:1), gm }'
 }
 ratio "10,000 templates / same controls" app10k same "1.0" "1.05"
 ratio "no templates / same controls" app0 same "-" "-"
