@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +35,7 @@
 #include "ui/ExtraFlagsChooser.h"
 #include "ui/LineBreakFilter.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/NamedPopupComboBox.h"
 #include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
@@ -145,11 +145,10 @@ void MainWindow::buildControls() {
   butCopy_ = new QPushButton(QStringLiteral("&Copy"), this);
   PlaceControl(butCopy_, "butCopy");
 
-  cmbButtons_ = new QComboBox(this);
+  cmbButtons_ = new NamedPopupComboBox(QStringLiteral("Buttons"), this);
   PlaceControl(cmbButtons_, "cmbButtons");
   cmbButtons_->setEditable(false);
   cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
-  cmbButtons_->view()->setAccessibleName(QStringLiteral("Buttons"));
 
   const QSize small(18, 18);
   butDefault2_ = picture(2, "butDefault2", WindowPicture("default2"), small,
@@ -179,7 +178,7 @@ void MainWindow::buildControls() {
     b->setActsAsPushButton(true);
   }
 
-  cmbTemplate_ = new QComboBox(this);
+  cmbTemplate_ = new NamedPopupComboBox(QStringLiteral("Templates"), this);
   PlaceControl(cmbTemplate_, "cmbTemplate");
   list_.Attach(cmbTemplate_);
   cmbTemplate_->setEditable(true);
@@ -189,7 +188,6 @@ void MainWindow::buildControls() {
   cmbTemplate_->setMaxVisibleItems(16);
   cmbTemplate_->setAccessibleName(QStringLiteral("Template"));
   cmbTemplate_->lineEdit()->setAccessibleName(QStringLiteral("Template name"));
-  cmbTemplate_->view()->setAccessibleName(QStringLiteral("Templates"));
   // Typing a name selects nothing: the list's own habit of picking the
   // entry that matches the typed text (when the field loses the focus or
   // on Enter) would load that template over the design being named.
