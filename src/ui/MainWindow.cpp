@@ -260,8 +260,6 @@ void MainWindow::buildExtraControls() {
 }
 
 void MainWindow::buildCodePane() {
-  codePane_ = new CodePane(this);
-  codePane_->hide();
   actCode_ = new QAction(QStringLiteral("Show &code"), this);
   actCode_->setObjectName(QStringLiteral("actCode"));
   actCode_->setCheckable(true);
@@ -269,7 +267,6 @@ void MainWindow::buildCodePane() {
   actCode_->setShortcutContext(Qt::WindowShortcut);
   addAction(actCode_);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  codePane_->setExtraAction(actCode_);
   connect(actCode_, &QAction::toggled, this, [this](bool on) { ShowCodePane(on); });
 
   auto refresh = [this] { RefreshCode(); };
@@ -292,20 +289,41 @@ void MainWindow::ShowCodePane(bool shown) {
     actCode_->setChecked(shown);
   }
   ApplyWindowSize();
-  codePane_->setVisible(shown);
+  if (shown) {
+    codePane().show();
+  } else if (codePane_ != nullptr) {
+    codePane_->hide();
+  }
   RefreshCode();
 }
 
+CodePane& MainWindow::codePane() {
+  // Made when first shown: most starts never show it.
+  if (codePane_ != nullptr) return *codePane_;
+  codePane_ = new CodePane(this);
+  codePane_->hide();
+  codePane_->setExtraAction(actCode_);
+  codePane_->setGeometry(CodePaneRect(clientHeight()));
+  setTabOrder(extraFlags_, codePane_);  // last, as designed
+  codePane_->installEventFilter(this);
+  for (QWidget* w : codePane_->findChildren<QWidget*>()) w->installEventFilter(this);
+  return *codePane_;
+}
+
+int MainWindow::clientHeight() const {
+  return butTemplate_->isPressed() ? kFullClientHeight : kCompactClientHeight;
+}
+
 void MainWindow::ApplyWindowSize() {
-  const int height = butTemplate_->isPressed() ? kFullClientHeight : kCompactClientHeight;
+  const int height = clientHeight();
   const int width = codeShown_ ? ClientWidthWithCodePane(kClientWidth) : kClientWidth;
   setFixedSize(Px(width), Px(height));
-  codePane_->setGeometry(CodePaneRect(height));
+  if (codePane_ != nullptr) codePane_->setGeometry(CodePaneRect(height));
 }
 
 void MainWindow::RefreshCode() {
   if (!codeShown_) return;
-  codePane_->ShowCode(GenerateCode(CurrentDesign(design_), ctx_.settings), ctx_.settings.TabsWidth);
+  codePane().ShowCode(GenerateCode(CurrentDesign(design_), ctx_.settings), ctx_.settings.TabsWidth);
 }
 
 void MainWindow::setFocusOrder() {
@@ -314,9 +332,9 @@ void MainWindow::setFocusOrder() {
                       butCopy_,     butTest_,     butSave_,     butDelete_,  butSaveAs_,
                       butRemRem_,   butTemplate_, butOnTop_,    butModal_,   butDefault3_,
                       butDefault2_, butIcon_[3],  butIcon_[2],  butIcon_[1], butIcon_[0],
-                      butHeader_,   butRemAdd_,   butConfig_,   codePane_};
+                      butHeader_,   butRemAdd_,   butConfig_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-  setTabOrder(butConfig_, extraFlags_);  // after the designed order
+  setTabOrder(butConfig_, extraFlags_);  // after the designed order; the code pane follows
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
