@@ -592,8 +592,17 @@ void MainWindow::Unload() {
   instance_.Release();
 }
 
-void MainWindow::ShowHourglass() { setCursor(Qt::WaitCursor); }
-void MainWindow::RestorePointer() { unsetCursor(); }
+void MainWindow::ShowHourglass() {
+  // A window not shown yet (start-up) shows no pointer: setting one there
+  // would only load the cursor theme before the window can show.
+  if (!isVisible()) return;
+  hourglass_ = true;
+  setCursor(Qt::WaitCursor);
+}
+
+void MainWindow::RestorePointer() {
+  if (std::exchange(hourglass_, false)) unsetCursor();
+}
 
 // ---- the window's handlers ----
 

@@ -127,6 +127,7 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   std::unique_ptr<TypingCommandFocus> typingFocus_;  // X11 only
   std::unique_ptr<StartupRead> startupRead_;  // until the first read of the file
   bool loaded_ = false;
+  bool hourglass_ = false;
   bool unloaded_ = false;
   RunBackup runBackup_;  // the backup holds the file as this run found it
   // The design on screen when a logout saved without it: the close that
