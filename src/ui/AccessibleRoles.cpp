@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ui/NamedPopupComboBox.h"
 #include "ui/PictureButton.h"
 
 namespace alertwell {
@@ -72,7 +73,7 @@ class NamedComboBoxAccessible : public QAccessibleWidget {
   // follows the selection there), then the edit field of an editable list.
   int childCount() const override { return box()->isEditable() ? 2 : 1; }
   QAccessibleInterface* child(int index) const override {
-    if (index == 0) return QAccessible::queryAccessibleInterface(box()->view());
+    if (index == 0) return QAccessible::queryAccessibleInterface(popupList());
     if (index == 1 && box()->isEditable()) {
       return QAccessible::queryAccessibleInterface(box()->lineEdit());
     }
@@ -80,7 +81,7 @@ class NamedComboBoxAccessible : public QAccessibleWidget {
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (child == nullptr) return -1;
-    if (child->object() == box()->view()) return 0;
+    if (child->object() == popupList()) return 0;
     if (box()->isEditable() && child->object() == box()->lineEdit()) return 1;
     return -1;
   }
@@ -88,7 +89,7 @@ class NamedComboBoxAccessible : public QAccessibleWidget {
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.expandable = true;
-    s.expanded = box()->view()->isVisible();
+    s.expanded = popupList()->isVisible();
     s.collapsed = !s.expanded;
     s.editable = box()->isEditable();
     return s;
@@ -108,6 +109,7 @@ class NamedComboBoxAccessible : public QAccessibleWidget {
 
  private:
   QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+  QAbstractItemView* popupList() const { return NamedPopupComboBox::PopupList(box()); }
 };
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {

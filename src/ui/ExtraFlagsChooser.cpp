@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStyleOptionToolButton>
 
 #include "model/ExtraFlags.h"
 
@@ -33,8 +34,6 @@ ExtraFlagsChooser::ExtraFlagsChooser(QWidget* parent) : QToolButton(parent) {
   setMenu(menu_);
   setPopupMode(QToolButton::InstantPopup);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // The arrow would take the room the count needs; the button opens a menu all the same.
-  setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
   setAccessibleName(QStringLiteral("More flags"));
   setAccessibleDescription(
       QStringLiteral("Help button, fourth default button, foreground, right-aligned and "
@@ -42,6 +41,12 @@ ExtraFlagsChooser::ExtraFlagsChooser(QWidget* parent) : QToolButton(parent) {
   setToolTip(QStringLiteral("More flags: help button, fourth default button, foreground, "
                             "right-aligned and right-to-left text"));
   showCount();
+}
+
+void ExtraFlagsChooser::initStyleOption(QStyleOptionToolButton* option) const {
+  QToolButton::initStyleOption(option);
+  // The arrow would take the room the count needs; the button opens a menu all the same.
+  option->features &= ~QStyleOptionToolButton::HasMenu;
 }
 
 std::int32_t ExtraFlagsChooser::flags() const {

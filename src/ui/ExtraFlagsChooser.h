@@ -29,6 +29,9 @@ class ExtraFlagsChooser : public QToolButton {
   // The user chose the fourth default button.
   void fourthDefaultChosen();
 
+ protected:
+  void initStyleOption(QStyleOptionToolButton* option) const override;
+
  private:
   void showCount();
 

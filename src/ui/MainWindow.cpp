@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +35,7 @@
 #include "ui/ExtraFlagsChooser.h"
 #include "ui/LineBreakFilter.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/NamedPopupComboBox.h"
 #include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
@@ -145,11 +145,10 @@ void MainWindow::buildControls() {
   butCopy_ = new QPushButton(QStringLiteral("&Copy"), this);
   PlaceControl(butCopy_, "butCopy");
 
-  cmbButtons_ = new QComboBox(this);
+  cmbButtons_ = new NamedPopupComboBox(QStringLiteral("Buttons"), this);
   PlaceControl(cmbButtons_, "cmbButtons");
   cmbButtons_->setEditable(false);
   cmbButtons_->setAccessibleName(QStringLiteral("Buttons"));
-  cmbButtons_->view()->setAccessibleName(QStringLiteral("Buttons"));
 
   const QSize small(18, 18);
   butDefault2_ = picture(2, "butDefault2", WindowPicture("default2"), small,
@@ -179,7 +178,7 @@ void MainWindow::buildControls() {
     b->setActsAsPushButton(true);
   }
 
-  cmbTemplate_ = new QComboBox(this);
+  cmbTemplate_ = new NamedPopupComboBox(QStringLiteral("Templates"), this);
   PlaceControl(cmbTemplate_, "cmbTemplate");
   list_.Attach(cmbTemplate_);
   cmbTemplate_->setEditable(true);
@@ -189,7 +188,6 @@ void MainWindow::buildControls() {
   cmbTemplate_->setMaxVisibleItems(16);
   cmbTemplate_->setAccessibleName(QStringLiteral("Template"));
   cmbTemplate_->lineEdit()->setAccessibleName(QStringLiteral("Template name"));
-  cmbTemplate_->view()->setAccessibleName(QStringLiteral("Templates"));
   // Typing a name selects nothing: the list's own habit of picking the
   // entry that matches the typed text (when the field loses the focus or
   // on Enter) would load that template over the design being named.
@@ -262,8 +260,6 @@ void MainWindow::buildExtraControls() {
 }
 
 void MainWindow::buildCodePane() {
-  codePane_ = new CodePane(this);
-  codePane_->hide();
   actCode_ = new QAction(QStringLiteral("Show &code"), this);
   actCode_->setObjectName(QStringLiteral("actCode"));
   actCode_->setCheckable(true);
@@ -271,7 +267,6 @@ void MainWindow::buildCodePane() {
   actCode_->setShortcutContext(Qt::WindowShortcut);
   addAction(actCode_);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  codePane_->setExtraAction(actCode_);
   connect(actCode_, &QAction::toggled, this, [this](bool on) { ShowCodePane(on); });
 
   auto refresh = [this] { RefreshCode(); };
@@ -294,20 +289,41 @@ void MainWindow::ShowCodePane(bool shown) {
     actCode_->setChecked(shown);
   }
   ApplyWindowSize();
-  codePane_->setVisible(shown);
+  if (shown) {
+    codePane().show();
+  } else if (codePane_ != nullptr) {
+    codePane_->hide();
+  }
   RefreshCode();
 }
 
+CodePane& MainWindow::codePane() {
+  // Made when first shown: most starts never show it.
+  if (codePane_ != nullptr) return *codePane_;
+  codePane_ = new CodePane(this);
+  codePane_->hide();
+  codePane_->setExtraAction(actCode_);
+  codePane_->setGeometry(CodePaneRect(clientHeight()));
+  setTabOrder(extraFlags_, codePane_);  // last, as designed
+  codePane_->installEventFilter(this);
+  for (QWidget* w : codePane_->findChildren<QWidget*>()) w->installEventFilter(this);
+  return *codePane_;
+}
+
+int MainWindow::clientHeight() const {
+  return butTemplate_->isPressed() ? kFullClientHeight : kCompactClientHeight;
+}
+
 void MainWindow::ApplyWindowSize() {
-  const int height = butTemplate_->isPressed() ? kFullClientHeight : kCompactClientHeight;
+  const int height = clientHeight();
   const int width = codeShown_ ? ClientWidthWithCodePane(kClientWidth) : kClientWidth;
   setFixedSize(Px(width), Px(height));
-  codePane_->setGeometry(CodePaneRect(height));
+  if (codePane_ != nullptr) codePane_->setGeometry(CodePaneRect(height));
 }
 
 void MainWindow::RefreshCode() {
   if (!codeShown_) return;
-  codePane_->ShowCode(GenerateCode(CurrentDesign(design_), ctx_.settings), ctx_.settings.TabsWidth);
+  codePane().ShowCode(GenerateCode(CurrentDesign(design_), ctx_.settings), ctx_.settings.TabsWidth);
 }
 
 void MainWindow::setFocusOrder() {
@@ -316,9 +332,9 @@ void MainWindow::setFocusOrder() {
                       butCopy_,     butTest_,     butSave_,     butDelete_,  butSaveAs_,
                       butRemRem_,   butTemplate_, butOnTop_,    butModal_,   butDefault3_,
                       butDefault2_, butIcon_[3],  butIcon_[2],  butIcon_[1], butIcon_[0],
-                      butHeader_,   butRemAdd_,   butConfig_,   codePane_};
+                      butHeader_,   butRemAdd_,   butConfig_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-  setTabOrder(butConfig_, extraFlags_);  // after the designed order
+  setTabOrder(butConfig_, extraFlags_);  // after the designed order; the code pane follows
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -576,8 +592,17 @@ void MainWindow::Unload() {
   instance_.Release();
 }
 
-void MainWindow::ShowHourglass() { setCursor(Qt::WaitCursor); }
-void MainWindow::RestorePointer() { unsetCursor(); }
+void MainWindow::ShowHourglass() {
+  // A window not shown yet (start-up) shows no pointer: setting one there
+  // would only load the cursor theme before the window can show.
+  if (!isVisible()) return;
+  hourglass_ = true;
+  setCursor(Qt::WaitCursor);
+}
+
+void MainWindow::RestorePointer() {
+  if (std::exchange(hourglass_, false)) unsetCursor();
+}
 
 // ---- the window's handlers ----
 

@@ -107,7 +107,10 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   void ShowWriteFailure(const std::string& description);
   void InsertLineBreakMarker();
   void ApplyWindowSize();
+  // The toggle for the code pane; the pane itself is made by codePane().
   void buildCodePane();
+  CodePane& codePane();
+  int clientHeight() const;  // of the current layout, in twips
   // The pane follows every control and setting the generated code reads.
   void RefreshCode();
   void ShowHourglass();
@@ -124,6 +127,7 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   std::unique_ptr<TypingCommandFocus> typingFocus_;  // X11 only
   std::unique_ptr<StartupRead> startupRead_;  // until the first read of the file
   bool loaded_ = false;
+  bool hourglass_ = false;
   bool unloaded_ = false;
   RunBackup runBackup_;  // the backup holds the file as this run found it
   // The design on screen when a logout saved without it: the close that
@@ -158,7 +162,7 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   QPushButton* butSaveAs_ = nullptr;
   ExtraFlagsChooser* extraFlags_ = nullptr;
   PromptLimitWarning* promptWarning_ = nullptr;
-  CodePane* codePane_ = nullptr;
+  CodePane* codePane_ = nullptr;  // until first shown
   QAction* actCode_ = nullptr;
   bool codeShown_ = false;
 };

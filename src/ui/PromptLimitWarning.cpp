@@ -1,5 +1,7 @@
 #include "ui/PromptLimitWarning.h"
 
+#include <QPalette>
+
 #include "model/ExtraFlags.h"
 
 namespace alertwell {
@@ -7,7 +9,11 @@ namespace alertwell {
 PromptLimitWarning::PromptLimitWarning(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("lblPromptLimit"));
   setText(QStringLiteral("Over %L1 chars").arg(kPromptLimit));
-  setStyleSheet(QStringLiteral("color: #b00000;"));
+  // A palette, not a style sheet: the same red without the style-sheet
+  // machinery at start-up.
+  QPalette red = palette();
+  red.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+  setPalette(red);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   hide();
 }

@@ -2,6 +2,7 @@
 // interface: every control that takes the focus has a name, the fields are
 // named by their labels, the picture buttons say what kind they are, and
 // the configuration dialog's pages and header-editor key work from anywhere.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -127,6 +128,40 @@ class AccessibilityTest : public QObject {
     // The list tells its name and, apart, what it holds.
     QCOMPARE(Node(h.window.get(), "cmbTemplate")->text(QAccessible::Value),
              QStringLiteral("Untitled"));
+  }
+
+  void popupListsAreNamedWhenFirstNeeded_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("opened");  // else a screen reader asks for it
+    QTest::addColumn<QString>("name");
+    QTest::newRow("set list, opened") << "cmbButtons" << true << "Buttons";
+    QTest::newRow("set list, asked for") << "cmbButtons" << false << "Buttons";
+    QTest::newRow("template list, opened") << "cmbTemplate" << true << "Templates";
+    QTest::newRow("template list, asked for") << "cmbTemplate" << false << "Templates";
+  }
+  void popupListsAreNamedWhenFirstNeeded() {
+    QFETCH(QString, control);
+    QFETCH(bool, opened);
+    QFETCH(QString, name);
+    MainWindowHarness h;
+    // An empty list opens no popup.
+    QVERIFY(h.WriteIni("[Templates]\r\nTemplateCount=1\r\nTemplate000=Alpha|||0|0|0|0\r\n"));
+    QVERIFY(h.Start());
+    QComboBox* box = h.combo(control.toLatin1().constData());
+    // Building the window makes no popup that Qt itself does not make.
+    if (!box->isEditable()) QVERIFY(box->findChild<QAbstractItemView*>() == nullptr);
+    QAccessibleInterface* list = nullptr;
+    if (opened) {
+      box->showPopup();
+      QTRY_VERIFY(box->view()->isVisible());
+      list = QAccessible::queryAccessibleInterface(box->view());
+      box->hidePopup();
+    } else {
+      list = QAccessible::queryAccessibleInterface(box)->child(0);
+    }
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->object(), box->view());
+    QCOMPARE(list->text(QAccessible::Name), name);
   }
 
   void windowsAndPictureButtonsHaveTheirRoles_data() {

@@ -167,10 +167,10 @@ class CodePaneTest : public QObject {
         "[Settings 32]\nAlwaysOnTop=0\n[Templates]\nTemplateCount=1\n"
         "Template000=Kept|Kept app|Kept text|2|3|1|1\n"));
     QVERIFY(h.Start());
-    CodePane* pane = PaneOf(h);
-    QVERIFY(!pane->isVisible());
+    QVERIFY(PaneOf(h) == nullptr || !PaneOf(h)->isVisible());  // made when first shown
     QTest::keyClick(h.window.get(), Qt::Key_F6);
-    QVERIFY(pane->isVisible());
+    CodePane* pane = PaneOf(h);
+    QVERIFY(pane != nullptr && pane->isVisible());
 
     auto follows = [&](const char* step) {
       QVERIFY2(QString::fromStdString(pane->code()) == Expected(h), step);
@@ -220,8 +220,8 @@ class CodePaneTest : public QObject {
     MainWindowHarness h;
     QVERIFY(h.Start());
     const QSize specified = h.window->size();
-    CodePane* pane = PaneOf(h);
     h.window->ShowCodePane(true);
+    CodePane* pane = PaneOf(h);
     for (bool full : {true, false}) {
       if (h.window->isFullLayout() != full) h.ClickPicture("butTemplate");
       const QRect area = h.window->rect();
@@ -259,6 +259,27 @@ class CodePaneTest : public QObject {
     QVERIFY(h.window->codePaneShown() && toggle->isChecked());
     QCOMPARE(PaneOf(h)->accessibleName(), QStringLiteral("Generated code"));
     QVERIFY(PaneOf(h)->isReadOnly());
+  }
+
+  void paneIsLastInTheTabOrderAndEnterThereRunsTest() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    QTest::keyClick(h.window.get(), Qt::Key_F6);
+    CodePane* pane = PaneOf(h);
+    QVERIFY(pane != nullptr && pane->isVisible());
+    h.picture("butConfig")->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, (QStringList{"butExtraFlags", "txtCode", "cmbTemplate"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), pane);
+
+    h.messages.boxes.clear();
+    QTest::keyClick(pane, Qt::Key_Return);
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
   }
 
   // The state is kept under its own key; a file whose pane was never shown

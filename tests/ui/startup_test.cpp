@@ -70,6 +70,9 @@ class StartupTest : public QObject {
     // maps the window, and a request sent while it does so can be lost.
     QCOMPARE(h.topmostWhileShown, std::vector<bool>{false});
     QCOMPARE(h.button("butCopy")->text(), QStringLiteral("&Paste"));
+    // The hourglass of the start-up would show on no window: none is set,
+    // and no cursor theme loaded for it.
+    QVERIFY(!h.window->testAttribute(Qt::WA_SetCursor));
 
     QVERIFY(h.Close());
     QVERIFY(h.messages.boxes.empty());  // nothing changed: no question

@@ -7,9 +7,7 @@
 namespace alertwell {
 
 X11FocusOffers::X11FocusOffers(std::shared_ptr<X11Display> display)
-    : display_(std::move(display)),
-      protocols_(display_->atom("WM_PROTOCOLS")),
-      takeFocus_(display_->atom("WM_TAKE_FOCUS")) {}
+    : display_(std::move(display)) {}
 
 std::optional<FocusOffer> X11FocusOffers::Read(std::string_view nativeType,
                                                const void* nativeEvent) {
@@ -17,10 +15,14 @@ std::optional<FocusOffer> X11FocusOffers::Read(std::string_view nativeType,
   const auto* event = static_cast<const xcb_generic_event_t*>(nativeEvent);
   if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return std::nullopt;
   const auto* message = static_cast<const xcb_client_message_event_t*>(nativeEvent);
-  if (message->format != 32 || message->type != protocols_ ||
-      message->data.data32[0] != takeFocus_) {
-    return std::nullopt;
+  if (message->format != 32) return std::nullopt;
+  // Interned at the first client message, not at start-up: each is a round
+  // trip to the server.
+  if (protocols_ == None) {
+    protocols_ = display_->atom("WM_PROTOCOLS");
+    takeFocus_ = display_->atom("WM_TAKE_FOCUS");
   }
+  if (message->type != protocols_ || message->data.data32[0] != takeFocus_) return std::nullopt;
   return FocusOffer{message->window, message->data.data32[1]};
 }
 

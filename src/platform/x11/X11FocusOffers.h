@@ -19,8 +19,8 @@ class X11FocusOffers : public FocusOffers {
 
  private:
   std::shared_ptr<X11Display> display_;
-  Atom protocols_;
-  Atom takeFocus_;
+  Atom protocols_ = None;
+  Atom takeFocus_ = None;
 };
 
 }  // namespace alertwell

@@ -12,16 +12,22 @@
 
 namespace alertwell {
 
-X11Keyboard::X11Keyboard(std::shared_ptr<X11Display> display) : display_(std::move(display)) {
-  int eventBase = 0;
-  int errorBase = 0;
-  int major = 0;
-  int minor = 0;
-  hasXTest_ = XTestQueryExtension(display_->get(), &eventBase, &errorBase, &major, &minor) != 0;
+X11Keyboard::X11Keyboard(std::shared_ptr<X11Display> display) : display_(std::move(display)) {}
+
+bool X11Keyboard::HasXTest() {
+  // Asked at the first key: the query takes five round trips to the server.
+  if (!hasXTest_) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    hasXTest_ = XTestQueryExtension(display_->get(), &eventBase, &errorBase, &major, &minor) != 0;
+  }
+  return *hasXTest_;
 }
 
 X11Keyboard::Code X11Keyboard::Lookup(const std::string& key) {
-  if (!hasXTest_) throw DeliveryError(kErrInvalidCall, "The X server offers no XTest extension.");
+  if (!HasXTest()) throw DeliveryError(kErrInvalidCall, "The X server offers no XTest extension.");
   Display* d = display_->get();
   const unsigned long keysym = KeysymForKey(key);
   Code result;

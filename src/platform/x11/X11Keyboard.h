@@ -2,6 +2,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,11 @@ class X11Keyboard : public Keyboard {
     bool needsShift = false;
   };
   Code Lookup(const std::string& key);
+  bool HasXTest();
   void Forget(KeyCode code);
 
   std::shared_ptr<X11Display> display_;
-  bool hasXTest_ = false;
+  std::optional<bool> hasXTest_;
   std::vector<KeyCode> down_;        // keys we hold down
   std::vector<KeyCode> shiftedFor_;  // keys we pressed Shift for
 };
