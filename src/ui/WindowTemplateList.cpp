@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <ranges>
 #include <cstddef>
 #include <utility>
 
@@ -77,17 +78,12 @@ int WindowTemplateList::Count() const { return combo_->count(); }
 int WindowTemplateList::SortedPosition(const QString& name) const {
   // Behind every entry that sorts equal, so equal names keep their order.
   const TemplateListNames& names = model_->names();
-  std::size_t low = 0;
-  std::size_t high = names.size();
-  while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
-    if (collator_.compare(name, names.at(middle)) < 0) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return static_cast<int>(low);
+  const auto rows = std::views::iota(std::size_t{0}, names.size());
+  const auto behind = std::ranges::upper_bound(
+      rows, QStringView(name),
+      [this](QStringView a, QStringView b) { return collator_.compare(a, b) < 0; },
+      [&names](std::size_t row) { return names.at(row); });
+  return static_cast<int>(behind - rows.begin());
 }
 
 void WindowTemplateList::ResetList(TemplateListNames names, std::vector<int> slotIds) {
