@@ -27,16 +27,19 @@ TemplateListNames::Span TemplateListNames::Store(QStringView name) {
     const QString copy = name.toString();
     return Store(copy);
   }
-  const auto size = static_cast<std::size_t>(name.size());
-  if (units_.size() + size > kMaxUnits) Pack();
-  if (units_.size() + size > kMaxUnits) throw std::length_error("template list names too long");
-  const Span span{static_cast<std::uint32_t>(units_.size()), static_cast<std::uint32_t>(size)};
-  units_.insert(units_.end(), text, text + size);
+  const Span span = Room(static_cast<std::size_t>(name.size()));
+  units_.insert(units_.end(), text, text + span.size);
   return span;
 }
 
-void TemplateListNames::Forget(const Span& span) {
-  unused_ += span.size;
+TemplateListNames::Span TemplateListNames::Room(std::size_t size) {
+  if (units_.size() + size > kMaxUnits) Pack();
+  if (units_.size() + size > kMaxUnits) throw std::length_error("template list names too long");
+  return Span{static_cast<std::uint32_t>(units_.size()), static_cast<std::uint32_t>(size)};
+}
+
+void TemplateListNames::Forget(std::size_t units) {
+  unused_ += units;
   if (unused_ > 4096 && unused_ > units_.size() / 2) Pack();
 }
 
@@ -51,9 +54,7 @@ void TemplateListNames::AppendUtf8(std::string_view name) {
       return;
     }
   }
-  if (units_.size() + name.size() > kMaxUnits) Pack();
-  if (units_.size() + name.size() > kMaxUnits) throw std::length_error("template list names too long");
-  const Span span{static_cast<std::uint32_t>(units_.size()), static_cast<std::uint32_t>(name.size())};
+  const Span span = Room(name.size());
   units_.insert(units_.end(), name.begin(), name.end());
   spans_.push_back(span);
 }
@@ -69,7 +70,7 @@ void TemplateListNames::InsertEmpty(std::size_t i, std::size_t count) {
 
 void TemplateListNames::Replace(std::size_t i, QStringView name) {
   const Span span = Store(name);
-  const Span old = spans_[i];
+  const std::size_t old = spans_[i].size;
   spans_[i] = span;
   Forget(old);
 }
@@ -79,7 +80,7 @@ void TemplateListNames::Erase(std::size_t first, std::size_t count) {
   std::size_t freed = 0;
   for (auto it = from; it != from + static_cast<std::ptrdiff_t>(count); ++it) freed += it->size;
   spans_.erase(from, from + static_cast<std::ptrdiff_t>(count));
-  Forget(Span{0, static_cast<std::uint32_t>(freed)});
+  Forget(freed);
 }
 
 void TemplateListNames::Reorder(const std::vector<std::size_t>& positions) {

@@ -40,7 +40,10 @@ class TemplateListNames {
   };
   // Adds the text of `name` at the block's end and tells where it went.
   Span Store(QStringView name);
-  void Forget(const Span& span);
+  // Where `size` more units at the block's end will go, packing it first
+  // when they would not fit.
+  Span Room(std::size_t size);
+  void Forget(std::size_t units);  // no name uses them any more
   void Pack();
 
   std::vector<char16_t> units_;

@@ -112,7 +112,6 @@ QCollator TemplateListCollator(const QLocale& locale) {
 std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
                                            const TemplateListNames& names) {
   std::vector<std::size_t> order(names.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
   // Sort keys make the comparisons cheap. The C locale's collator compares
   // UTF-16 units after simple case folding, which its own keys ignore: there
   // the keys are the folded units.
@@ -130,6 +129,7 @@ std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
     for (std::size_t i = 0; i < heads.size(); ++i) order[i] = heads[i].position;
     return order;
   }
+  std::iota(order.begin(), order.end(), std::size_t{0});
   std::vector<QCollatorSortKey> keys;
   keys.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
