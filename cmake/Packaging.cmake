@@ -30,12 +30,11 @@ endif()
 set(CPACK_STRIP_FILES ON)
 
 # Library dependencies are read from the binary. What is loaded at run time
-# the binary does not show: Qt's SVG icon engine and image plugins
-# (libqt6svg6, for the dialogs' pictures), its platform plugins (in libqt6gui6
-# on Debian 12, split out into qt6-qpa-plugins elsewhere) and libcanberra,
-# opened at the first copy sound.
+# the binary does not show: Qt's platform plugins (in libqt6gui6 on Debian 12,
+# split out into qt6-qpa-plugins elsewhere) and libcanberra, opened at the
+# first copy sound. Every picture is drawn at build time: no SVG at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libcanberra0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcanberra0")
 # xdg-open shows the manual in the browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

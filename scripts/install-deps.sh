@@ -2,12 +2,14 @@
 # Installs the Debian packages Alertwell needs: to build and run the program,
 # and with --tests also what the tests, benchmarks, fuzzers and the Windows
 # cross-build need. Idempotent: packages already present are left alone.
-#   install-deps.sh [--tests]
+# With --windows, what building the Windows program needs (and the deb-src
+# entry from which Qt for Windows is built).
+#   install-deps.sh [--tests] [--windows]
 set -euo pipefail
 
 build_and_run=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
   libx11-dev libxtst-dev libxfixes-dev
   libcanberra-dev
   fonts-dejavu-core
@@ -25,12 +27,40 @@ tests=(
   libreoffice-core libreoffice-calc
 )
 
+# Qt for Windows is built from Debian's qt6-base source with mingw-w64 and
+# Debian's own Qt tools as the host's; NSIS makes the installer; Wine and
+# Debian's Wine fonts run the Windows tests.
+windows=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev xz-utils nsis
+  wine wine64 fonts-wine xvfb xauth openbox imagemagick x11-utils xdotool
+)
+
 packages=("${build_and_run[@]}")
-case "${1:-}" in
-  --tests) packages+=("${tests[@]}") ;;
-  "") ;;
-  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
-esac
+want_source=0
+for option in "$@"; do
+  case "$option" in
+    --tests) packages+=("${tests[@]}" "${windows[@]}"); want_source=1 ;;
+    --windows) packages+=("${windows[@]}"); want_source=1 ;;
+    *) echo "usage: $0 [--tests] [--windows]" >&2; exit 2 ;;
+  esac
+done
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+# apt-get source needs source lists: the machine's own package sources, as
+# deb-src, when it has none.
+source_list=/etc/apt/sources.list.d/alertwell-qt-source
+need_update=0
+if [ "$want_source" = 1 ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+    sed 's/^Types: *deb$/Types: deb-src/' /etc/apt/sources.list.d/*.sources | $sudo tee "$source_list.sources" >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee "$source_list.list" >/dev/null
+  fi
+  need_update=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,11 +69,11 @@ for p in "${packages[@]}"; do
   fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ "$need_update" = 0 ] || $sudo apt-get -o DPkg::Lock::Timeout=300 update -q
+  exit 0
+fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
 # Another install may hold the package database for a while: wait for it.
 $sudo apt-get -o DPkg::Lock::Timeout=300 update -q
 $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}"

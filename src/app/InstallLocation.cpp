@@ -15,6 +15,9 @@
 #ifndef ALERTWELL_INSTALL_BIN_DIR
 #define ALERTWELL_INSTALL_BIN_DIR ""
 #endif
+#ifndef ALERTWELL_DATA_BESIDE_PROGRAM
+#define ALERTWELL_DATA_BESIDE_PROGRAM 0
+#endif
 
 namespace alertwell {
 
@@ -29,6 +32,8 @@ std::string DataDir(const std::string& exeDir) {
         std::string(ALERTWELL_BUILD_DATA_DIR), std::string(ALERTWELL_DATA_DIR)}) {
     if (!candidate.empty() && std::filesystem::is_directory(candidate, error)) return candidate;
   }
+  // The Windows layout: one folder, the program and what it ships.
+  if (ALERTWELL_DATA_BESIDE_PROGRAM) return exeDir;
   return (std::filesystem::path(exeDir) / ".." / "share" / "alertwell").lexically_normal().string();
 }
 

@@ -32,8 +32,8 @@
 #include "model/Text.h"
 #include "ui/AppContext.h"
 #include "ui/CheckBoxFrame.h"
-#include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
+#include "ui/DrawnPictures.h"
 #include "ui/DialogKeys.h"
 #include "ui/HeaderEditor.h"
 #include "ui/Twips.h"
@@ -85,7 +85,6 @@ void RunStep(Step&& step) {
 ConfigDialog::ConfigDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags),
       ctx_(ctx) {
-  InitConfigResources();
   setObjectName(QStringLiteral("frmConfig"));
   setWindowTitle(QStringLiteral("Configuration"));
   setModal(true);
@@ -294,7 +293,7 @@ void ConfigDialog::buildControls() {
   }
   setFixedSize(ScaledPx(6285, sx), Px(4305));
 
-  logo->setPixmap(QIcon(QStringLiteral(":/config/logo.svg"))
+  logo->setPixmap(DialogPicture("logo")
                       .pixmap(ToPixels(D(0, 0, 2850, 570), 1.0).size(), devicePixelRatioF()));
   logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -27,13 +27,23 @@ inline QIcon ProgramIcon() {
   return icon;
 }
 
-// One of the main window's pictures, with its drawing for dense screens.
-inline QIcon WindowPicture(const char* name) {
-  const QString base = QStringLiteral(":/alertwell/pictures/") + QString::fromLatin1(name);
+// A picture with its drawing for dense screens.
+inline QIcon DrawnPicture(const QString& base) {
   QIcon icon;
   icon.addPixmap(DrawnPixmap(base + QStringLiteral(".pixels")));
   icon.addPixmap(DrawnPixmap(base + QStringLiteral("@2x.pixels"), 2.0));
   return icon;
+}
+
+// One of the main window's pictures.
+inline QIcon WindowPicture(const char* name) {
+  return DrawnPicture(QStringLiteral(":/alertwell/pictures/") + QString::fromLatin1(name));
+}
+
+// One of the dialogs' pictures (the configuration's logo, the header
+// editor's buttons).
+inline QIcon DialogPicture(const char* name) {
+  return DrawnPicture(QStringLiteral(":/alertwell/config/") + QString::fromLatin1(name));
 }
 
 }  // namespace alertwell

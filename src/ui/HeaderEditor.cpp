@@ -20,8 +20,8 @@
 #include "model/TextEncoding.h"
 #include "ui/AppContext.h"
 #include "ui/CopyHeader.h"
-#include "ui/ConfigResources.h"
 #include "ui/DesignFont.h"
+#include "ui/DrawnPictures.h"
 #include "ui/Twips.h"
 
 namespace alertwell {
@@ -66,7 +66,6 @@ std::string ToCrLfBytes(QString text) {
 HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags),
       ctx_(ctx) {
-  InitConfigResources();
   setObjectName(QStringLiteral("frmHeader"));
   setWindowTitle(QStringLiteral("Code header editor"));
   setModal(true);
@@ -86,21 +85,21 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
                         const QString& tip) {
     auto* b = new QToolButton(this);
     PlaceNamed(b, name, rect);
-    b->setIcon(QIcon(QString::fromLatin1(icon)));
+    b->setIcon(DialogPicture(icon));
     b->setIconSize(iconSize);
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     return b;
   };
-  butDate_ = picture("butDate", ":/config/calendar.svg", QSize(19, 17),
+  butDate_ = picture("butDate", "calendar", QSize(19, 17),
                      TwipsRect(135, 2610, 375, 375), QStringLiteral("Insert the date (%DATE%)"));
-  butTime_ = picture("butTime", ":/config/clock.svg", QSize(19, 17),
+  butTime_ = picture("butTime", "clock", QSize(19, 17),
                      TwipsRect(495, 2610, 375, 375), QStringLiteral("Insert the time (%TIME%)"));
-  butCut_ = picture("butCut", ":/config/scissors.svg", QSize(16, 16),
+  butCut_ = picture("butCut", "scissors", QSize(16, 16),
                     TwipsRect(1170, 2610, 375, 375), QStringLiteral("Cut"));
-  butCopy_ = picture("butCopy", ":/config/pages.svg", QSize(16, 16),
+  butCopy_ = picture("butCopy", "pages", QSize(16, 16),
                      TwipsRect(1530, 2610, 375, 375), QStringLiteral("Copy"));
-  butPaste_ = picture("butPaste", ":/config/clipboard.svg", QSize(16, 16),
+  butPaste_ = picture("butPaste", "clipboard", QSize(16, 16),
                       TwipsRect(1890, 2610, 375, 375), QStringLiteral("Paste"));
 
   chkLongDate_ = new QCheckBox(QStringLiteral("&Long date format"), this);

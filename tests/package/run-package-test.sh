@@ -125,11 +125,12 @@ deb=${debs[0]}
 note "built $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-# libqt6svg6 is not linked (the icons reach Qt's SVG plugins only): it
-# must be listed by hand, as must the platform plugins.
-for want in libqt6widgets6 libqt6gui6 libqt6svg6 qt6-qpa-plugins libx11-6 libxtst6 libcanberra0; do
+# The platform plugins are not linked: they must be listed by hand. Every
+# picture is drawn at build time, so Qt's SVG support is not needed at all.
+for want in libqt6widgets6 libqt6gui6 qt6-qpa-plugins libx11-6 libxtst6 libcanberra0; do
   [[ ", $depends," == *", $want"[\ ,]* ]] || fail "the package does not depend on $want (Depends: $depends)"
 done
+[[ ", $depends," != *svg* ]] || fail "the package depends on Qt's SVG support (Depends: $depends)"
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *xdg-utils* ]] || fail "the package does not recommend xdg-utils"
 
 # What the package holds, and nothing from the build machine's own paths.
