@@ -16,12 +16,10 @@
 #include <QDialog>
 #include <QWidget>
 #include <QTimer>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,11 +78,12 @@ class MessageLog : public alertwell::MessageService {
       if (c == '\n' || c == '\r') c = ' ';
     }
     line += '\n';
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    const ssize_t written = ::write(fd, line.data(), line.size());
-    static_cast<void>(written);
-    ::close(fd);
+    // Binary: the line ends in LF on Windows too. The line is one write when
+    // the file closes.
+    std::FILE* file = std::fopen(path_.c_str(), "ab");
+    if (file == nullptr) return;
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
   }
 
   std::string path_;
@@ -99,12 +98,11 @@ const char* Env(const char* name) {
 
 void ExitWhenShown() {
   QTimer::singleShot(0, [] {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
     std::printf("shown-at-ns %lld\n",
-                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
-    _exit(0);
+    std::_Exit(0);
   });
 }
 
@@ -133,7 +131,7 @@ void WriteControls(alertwell::MainWindow& window, std::string path) {
     }
     // Whole or not at all: the script waits for the name to appear.
     const std::string partial = path + ".part";
-    if (std::FILE* file = std::fopen(partial.c_str(), "w")) {
+    if (std::FILE* file = std::fopen(partial.c_str(), "wb")) {
       std::fwrite(lines.data(), 1, lines.size(), file);
       if (std::fclose(file) == 0) std::rename(partial.c_str(), path.c_str());
     }
