@@ -50,6 +50,7 @@ namespace alertwell {
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   alertwell::KeepLargeBlocksInHeap();
   alertwell::IgnoreFileSizeLimitSignal();
+  if (argc > 1) alertwell::PrepareStandardStreams();
   // The process that keeps serving our clipboard text after the program ended.
   if (argc == 2 && std::string_view(argv[1]) == "--keep-clipboard") {
     return alertwell::RunClipboardKeeper();

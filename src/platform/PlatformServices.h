@@ -4,6 +4,7 @@
 #include <string>
 
 #include "delivery/Platform.h"
+#include "platform/ClickActivation.h"
 #include "platform/FocusOffers.h"
 
 namespace alertwell {
@@ -34,7 +35,8 @@ struct PlatformServices {
   std::unique_ptr<KeystrokeSender> keys;  // types through `keyboard`
   std::unique_ptr<ClipboardHold> clipboard;  // may be null
   std::unique_ptr<SoundPlayer> sound;
-  std::unique_ptr<FocusOffers> focusOffers;  // may be null
+  std::unique_ptr<FocusOffers> focusOffers;  // may be null (X11 only)
+  std::unique_ptr<ClickActivation> clickActivation;  // may be null (Windows only)
   // Puts a top-level window into the always-on-top band or takes it out, without
   // moving, resizing or hiding it, and activates it. False when the request
   // cannot be made (the caller beeps).

@@ -3,6 +3,7 @@
 
 #include "delivery/KeyTyper.h"
 #include "platform/PlatformServices.h"
+#include "platform/win32/Win32ClickActivation.h"
 #include "platform/win32/Win32ClipboardOwner.h"
 #include "platform/win32/Win32DesktopWatch.h"
 #include "platform/win32/Win32Keyboard.h"
@@ -25,6 +26,7 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
   services.keys =
       std::make_unique<KeyTyper>(*services.keyboard, *services.windows, *services.watch);
   services.sound = std::make_unique<Win32SoundPlayer>();
+  services.clickActivation = std::make_unique<Win32ClickActivation>();
   services.setTopmost = [windowSystem](WindowHandle window, bool on) {
     return windowSystem->SetTopmost(window, on);
   };

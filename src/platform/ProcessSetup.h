@@ -44,4 +44,11 @@ int CatchCloseSignals();
 // Reads away what the signals put into the pipe `fd`.
 void DrainCloseSignals(int fd);
 
+// Readies the standard streams for the command-line modes (--generate,
+// --help, errors): on Windows a window program started from a console has
+// none unless they were redirected, so it writes to that console; and they
+// write bytes as they are, so that the code's CR LF does not become CR CR LF.
+// Elsewhere they are ready already.
+void PrepareStandardStreams();
+
 }  // namespace alertwell

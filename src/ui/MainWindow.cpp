@@ -42,6 +42,7 @@
 #include "ui/TemplateListModel.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
+#include "ui/TypingCommandActivation.h"
 #include "ui/TypingCommandFocus.h"
 #include "ui/WindowDeliveryHost.h"
 #include "ui/WindowRoutines.h"
@@ -393,9 +394,13 @@ void MainWindow::makeDeliveryCommands() {
       *ctx_.messages, *deliveryHost_, ctx_.programDir,
       [this] { return CurrentDesign(design_); });
   delivery_->SetShippedFilesFolder(ctx_.dataDir);
+  const std::vector<QWidget*> typingCommands{butCopy_, butRemAdd_, butRemRem_};
   if (platform->focusOffers) {
-    typingFocus_ = std::make_unique<TypingCommandFocus>(
-        *platform->focusOffers, *this, std::vector<QWidget*>{butCopy_, butRemAdd_, butRemRem_});
+    typingFocus_ = std::make_unique<TypingCommandFocus>(*platform->focusOffers, *this, typingCommands);
+  }
+  if (platform->clickActivation) {
+    typingActivation_ =
+        std::make_unique<TypingCommandActivation>(*platform->clickActivation, *this, typingCommands);
   }
   AddReadBackAction(*this, ctx_, *deliveryHost_,
                     [this](const MessageBoxDesign& design) { return commands_.NewDesignFrom(design); });

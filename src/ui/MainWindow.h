@@ -35,6 +35,7 @@ class CodePane;
 class PictureButton;
 class ExtraFlagsChooser;
 class PromptLimitWarning;
+class TypingCommandActivation;
 class TypingCommandFocus;
 
 // frmMain: the design controls, the template list and commands, Test and
@@ -125,6 +126,7 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   std::unique_ptr<DeliveryHost> deliveryHost_;
   std::unique_ptr<DeliveryCommands> delivery_;
   std::unique_ptr<TypingCommandFocus> typingFocus_;  // X11 only
+  std::unique_ptr<TypingCommandActivation> typingActivation_;  // Windows only
   std::unique_ptr<StartupRead> startupRead_;  // until the first read of the file
   bool loaded_ = false;
   bool hourglass_ = false;

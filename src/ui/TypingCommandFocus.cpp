@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QCursor>
 #include <QMouseEvent>
 #include <QWidget>
 #include <string_view>
 #include <utility>
+
+#include "ui/PointerOnWidgets.h"
 
 namespace alertwell {
 
@@ -74,15 +75,6 @@ void TypingCommandFocus::Pressed(std::uint32_t time) {
   }
 }
 
-bool TypingCommandFocus::PointerOnTypingCommand() const {
-  const QPoint pointer = QCursor::pos();
-  for (const QWidget* command : typingCommands_) {
-    if (command->isVisible() && command->isEnabled() &&
-        command->rect().contains(command->mapFromGlobal(pointer))) {
-      return true;
-    }
-  }
-  return false;
-}
+bool TypingCommandFocus::PointerOnTypingCommand() const { return PointerOnWidgets(typingCommands_); }
 
 }  // namespace alertwell

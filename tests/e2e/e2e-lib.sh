@@ -108,10 +108,36 @@ close_editor() {
 }
 
 # --- the program
+# The program under test: the Linux build's ($app), or, with $windows_app
+# set, the Windows build's under Wine, Win32 all the way; its files are
+# named to it as Windows paths (drive Z: is the root).
+wine_path() { printf 'Z:%s' "${1//\//\\}"; }
+program_command() {  # program_command ARGS...: sets cmd to the program's command line
+  if [ -z "${windows_app:-}" ]; then
+    cmd=("$app" "$@")
+    return
+  fi
+  cmd=(env)
+  local name arg
+  for name in ALERTWELL_TEST_CONTROLS ALERTWELL_TEST_MESSAGE_LOG; do
+    case ${!name:-} in /*) cmd+=("$name=$(wine_path "${!name}")") ;; esac
+  done
+  cmd+=(wine "$windows_app")
+  for arg in "$@"; do
+    case $arg in /*) cmd+=("$(wine_path "$arg")") ;; *) cmd+=("$arg") ;; esac
+  done
+}
+run_program() {  # run_program ARGS...
+  local cmd
+  program_command "$@"
+  "${cmd[@]}"
+}
 start_app() {  # start_app DIR: the program on its own settings folder
   controls=$work/controls.txt
   rm -f "$controls"
-  ALERTWELL_TEST_CONTROLS=$controls "$app" --dir "$1" >"$work/alertwell.log" 2>&1 &
+  local cmd
+  ALERTWELL_TEST_CONTROLS=$controls program_command --dir "$1"
+  ALERTWELL_TEST_CONTROLS=$controls "${cmd[@]}" >"$work/alertwell.log" 2>&1 &
   app_pid=$!
   main=$(find_window '^Alertwell$') || true
   [ -n "$main" ] || { cat "$work/alertwell.log" >&2; fail "the main window did not appear"; }

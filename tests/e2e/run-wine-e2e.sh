@@ -13,12 +13,18 @@
 #   - Comment and Uncomment on 1, 3 and 10 selected lines;
 #   - a paste while a few hundred typed keys are still on their way;
 #   - the editor minimized; Shift held over the click;
-#   - nothing to cut (caret at the line start); Comment with nothing selected.
+#   - nothing to cut (caret at the line start); Comment with nothing selected;
+#   - read back: a MsgBox call selected in the editor comes back as a design.
 # Prints a table (case, rounds, failures, times from the click to the code
 # standing in the editor, or to the beep where nothing is to change) and exits 1
 # when any round failed; each failure names its round, shows expected and got
 # text (cat -A notation) and leaves a screenshot.
 #   run-wine-e2e.sh BUILD_DIR   (a build with the program and tests/e2e built)
+# With ALERTWELL_E2E_WINDOWS_BUILD=DIR (a Windows build with its tests,
+# scripts/build-windows.sh --tests) the Windows program of that build runs
+# under Wine beside notepad instead: finding, activating, keys and the
+# clipboard are then Win32's, and its --generate must print the very bytes
+# the Linux program prints.
 # Environment: ALERTWELL_WINE_E2E_ROUNDS (direct pastes, default 20),
 # ALERTWELL_WINE_E2E_REPEAT (rounds of each other case, default 3),
 # ALERTWELL_E2E_SETTLE_MS (a round ends unchanged after this, default 10000).
@@ -34,6 +40,17 @@ build=$(cd "${1:?usage: run-wine-e2e.sh BUILD_DIR}" && pwd)
 # The test build of the program: it writes the message log this run reads.
 app=$build/tests/program/alertwell
 probe=$build/tests/e2e/e2e_probe
+windows_app=""
+if [ -n "${ALERTWELL_E2E_WINDOWS_BUILD:-}" ]; then
+  windows_build=$(cd "$ALERTWELL_E2E_WINDOWS_BUILD" && pwd)
+  windows_app=$windows_build/tests/program/alertwell.exe
+  [ -f "$windows_app" ] || { echo "e2e: $windows_app is missing: build it first" >&2; exit 2; }
+  editor_name="wine, the Windows program"
+  # The Qt DLLs and the C++ runtime the program loads.
+  qt_prefix=$(bash "$here/../../scripts/windows/build-qt.sh")
+  runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+  export WINEPATH="Z:${qt_prefix//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib"
+fi
 paste_rounds=${ALERTWELL_WINE_E2E_ROUNDS:-20}
 repeat=${ALERTWELL_WINE_E2E_REPEAT:-3}
 # A round ends unchanged only after the program's own longest wait has run
@@ -101,8 +118,14 @@ settings() {  # settings BASETABS
 for tabs in 0 1 2 3; do
   mkdir -p "$work/gen$tabs"
   settings "$tabs" >"$work/gen$tabs/Alertwell.ini"
-  "$app" --dir "$work/gen$tabs" --generate Quit >"$work/code$tabs" ||
+  run_program --dir "$work/gen$tabs" --generate Quit >"$work/code$tabs" ||
     fail "alertwell --generate Quit failed at BaseTabs $tabs"
+  if [ -n "$windows_app" ]; then
+    "$app" --dir "$work/gen$tabs" --generate Quit >"$work/linux-code$tabs"
+    cmp -s "$work/code$tabs" "$work/linux-code$tabs" ||
+      fail "the Windows program's --generate differs from the Linux one's at BaseTabs $tabs:" \
+        "$(head -n2 "$work/code$tabs" | cat -A)"
+  fi
 done
 mkdir -p "$work/program"
 settings 1 >"$work/program/Alertwell.ini"
@@ -307,20 +330,27 @@ for lines in 1 3 10; do
 done
 
 # --- a paste while typed keys are still on their way to the editor
-say "direct paste right behind a few hundred typed keys"
-{ printf 'Sub Main()\r\n'; printf '%s\n' "${typed_lines[@]}" | crlf; cat "$work/code2"; printf '\r\nEnd Sub\r\n'; } \
-  >"$work/expected"
-for round_no in $(seq 1 "$repeat"); do
-  setup "$work/typed-before" 12 12
-  from=$(log_lines)
-  deliver butCopy "$work/expected" "$typed"
-  if [ -n "$took_ms" ]; then count_round "paste behind typed keys" pass "$took_ms"
-  else
-    count_round "paste behind typed keys" fail
-    report "paste behind typed keys" "typed text kept, code at 2 tabs" "$work/expected" "$work/got" "$from"
-    close_menu
-  fi
-done
+# Not for the Windows program under Wine: its keys (SendInput) go straight
+# into Wine's queue, past the typed ones still on their way through the X
+# server. On Windows both go through the one system input queue, in order.
+if [ -n "$windows_app" ]; then
+  say "direct paste right behind typed keys: not for the Windows program under Wine (its keys overtake X's)"
+else
+  say "direct paste right behind a few hundred typed keys"
+  { printf 'Sub Main()\r\n'; printf '%s\n' "${typed_lines[@]}" | crlf; cat "$work/code2"; printf '\r\nEnd Sub\r\n'; } \
+    >"$work/expected"
+  for round_no in $(seq 1 "$repeat"); do
+    setup "$work/typed-before" 12 12
+    from=$(log_lines)
+    deliver butCopy "$work/expected" "$typed"
+    if [ -n "$took_ms" ]; then count_round "paste behind typed keys" pass "$took_ms"
+    else
+      count_round "paste behind typed keys" fail
+      report "paste behind typed keys" "typed text kept, code at 2 tabs" "$work/expected" "$work/got" "$from"
+      close_menu
+    fi
+  done
+fi
 
 # --- the editor minimized
 say "direct paste into the minimized editor"
@@ -413,6 +443,50 @@ for round_no in $(seq 1 "$repeat"); do
     close_menu
   fi
 done
+
+# --- read back: the call selected in the editor, copied through its Edit
+# menu, becomes the design; saved, it generates the same call again
+say "read back a MsgBox call selected in the editor"
+stop "$app_pid"
+app_pid=""
+printf 'Sub Ask()\r\n    If MsgBox("Delete the file?" & vbCrLf & "It cannot be undone.", _\r\n        vbExclamation + vbYesNo + vbDefaultButton2, "Delete") = vbYes Then Kill sFile\r\nEnd Sub\r\n' \
+  >"$work/read-back.bas"
+printf '\tBeep\n\tResp%% = msgbox("Delete the file?" & vbLf & "It cannot be undone.", vbExclamation + vbYesNo + vbDefaultButton2, "Delete")\n\tSelect Case Resp%%\n\t\tCase vbYes\n\t\t\t'"'"' your code for YES button\n\t\tCase vbNo\n\t\t\t'"'"' your code for NO button\n\tEnd Select\n' \
+  >"$work/expected-read-back.txt"
+mkdir -p "$work/program-read-back"
+start_app "$work/program-read-back"
+round_no=1
+# The call's two lines, from the start of the first to the end of the second.
+setup "$work/read-back.bas" 11 "$(($(wc -c <"$work/read-back.bas") - 11))"
+activate_window "$main"
+from=$(log_lines)
+start=$(date +%s%3N)
+xdotool key ctrl+r
+# The program copies the selection through the editor's Edit menu, reads it
+# and comes back to the front; its design is in place by then.
+back=""
+for _ in $(seq 1 200); do
+  if "$probe" clip 2>/dev/null | grep -qF 'If MsgBox("Delete the file?"' &&
+    [ "$(xdotool getactivewindow)" = "$main" ]; then
+    back=$(($(date +%s%3N) - start))
+    break
+  fi
+  sleep 0.05
+done
+read -r x y < <(control_centre butSave)
+xdotool mousemove "$x" "$y" click 1
+for _ in $(seq 1 100); do
+  grep -q '^Template000=' "$work/program-read-back/Alertwell.ini" 2>/dev/null && break
+  sleep 0.05
+done
+run_program --dir "$work/program-read-back" --generate Untitled >"$work/got" 2>&1 || true
+if [ -n "$back" ] && same_lines "$work/got" "$work/expected-read-back.txt"; then
+  count_round "read back" pass "$back"
+else
+  count_round "read back" fail
+  report "read back" "the selected call as the design (came back: ${back:-no})" \
+    "$work/expected-read-back.txt" "$work/got" "$from"
+fi
 
 say "wineboot of a fresh prefix: ${boot_ms} ms"
 say "minimized editor: ${minimized_outcomes:-no round passed}"

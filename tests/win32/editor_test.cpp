@@ -167,6 +167,18 @@ TEST_P(Win32Editor, CopyAndPasteGoThroughTheEditMenu) {
   }
 }
 
+// Lines read through Qt's clipboard end in LF; commented, they go back to the
+// editor, which takes a lone LF for no line break at all.
+TEST_P(Win32Editor, LineBreaksReachTheEditorAsCrLf) {
+  SetText("");
+  const WindowHandle ide = Activate();
+  ASSERT_NE(ide, 0u);
+  IdeExchange exchange(*keys_, *clipboard_, *watch_, windows_);
+  WatchScope watching(*watch_);
+  EXPECT_EQ(exchange.Paste(ide, "' a\n' b\r\n' c\n"), IdeExchange::PasteResult::Confirmed);
+  EXPECT_EQ(Text(), "' a\r\n' b\r\n' c\r\n");
+}
+
 TEST_P(Win32Editor, DirectPasteReplacesTheLineStartWithTheIndentedCode) {
   SetText("Sub Main\r\n\t");
   GeneratorSettings settings;

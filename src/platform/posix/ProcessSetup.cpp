@@ -82,4 +82,6 @@ void DrainCloseSignals(int fd) {
   }
 }
 
+void PrepareStandardStreams() {}
+
 }  // namespace alertwell

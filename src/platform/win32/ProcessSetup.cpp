@@ -2,10 +2,13 @@
 // Ctrl+C ends the program as before), no heap to tune.
 #include "platform/ProcessSetup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace alertwell {
@@ -39,5 +42,26 @@ void IgnoreFileSizeLimitSignal() {}
 int CatchCloseSignals() { return -1; }
 
 void DrainCloseSignals(int) {}
+
+namespace {
+
+bool Connected(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  // Redirected streams (a file, a pipe) are used as they are.
+  const bool out = Connected(STD_OUTPUT_HANDLE);
+  const bool err = Connected(STD_ERROR_HANDLE);
+  if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (!out) static_cast<void>(std::freopen("CONOUT$", "w", stdout));
+    if (!err) static_cast<void>(std::freopen("CONOUT$", "w", stderr));
+  }
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
 
 }  // namespace alertwell

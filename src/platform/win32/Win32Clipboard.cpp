@@ -37,7 +37,7 @@ void Win32Clipboard::SetText(const std::string& text) {
   if (!OpenTheClipboard()) throw DeliveryError(kErrCantOpenClipboard, kCantOpenClipboard);
   EmptyClipboard();
   if (!text.empty()) {
-    const std::wstring wide = Utf8ToWide(text);
+    const std::wstring wide = Utf8ToWide(WithCrLf(text));
     const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     void* data = memory != nullptr ? GlobalLock(memory) : nullptr;

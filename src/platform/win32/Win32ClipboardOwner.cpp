@@ -23,7 +23,7 @@ bool OpenAs(HWND owner) {
 }
 
 HGLOBAL WideCopy(const std::string& text) {
-  const std::wstring wide = Utf8ToWide(text);
+  const std::wstring wide = Utf8ToWide(WithCrLf(text));
   const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (memory == nullptr) return nullptr;
