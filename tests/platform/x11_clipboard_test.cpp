@@ -95,6 +95,8 @@ std::size_t Resident(pid_t pid) {
   return 0;
 }
 
+std::string ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe"); }
+
 // A plain Xlib client, as other programs are: it reads the clipboard as they
 // do, or misbehaves on purpose.
 class RawClient {
@@ -388,6 +390,18 @@ TEST_F(X11Clipboard, TheTextOutlivesTheProgram) {
   EXPECT_TRUE(Within2s([keeper] { return Keepers().count(keeper) == 0; }));
 }
 
+// In its process listing the keeper goes by the program's name, as the
+// program does.
+TEST_F(X11Clipboard, TheKeeperGoesByTheProgramsName) {
+  const pid_t keeper = StartKeeper("named");
+  ASSERT_NE(keeper, 0);
+  const std::string proc = "/proc/" + std::to_string(keeper);
+  EXPECT_EQ(FileText(proc + "/comm"), FileText("/proc/self/comm"));
+  const std::string arguments = FileText(proc + "/cmdline");
+  EXPECT_EQ(std::filesystem::path(arguments.substr(0, arguments.find('\0'))).filename(),
+            std::filesystem::path(ThisProgram()).filename());
+}
+
 // Other clients' mistakes and tricks: each leaves the text served, by the
 // program's own owner and by the keeper after it.
 void DestroyTheWindowBeforeTheAnswer(RawClient& client) {
@@ -466,6 +480,52 @@ TEST_F(X11Clipboard, UnreadTransfersDoNotGrowWithoutBound) {
     // Readers that do read still get it all.
     RawClient reader;
     EXPECT_TRUE(reader.Read() == text);
+  }
+}
+
+// The keeper holds none of the program's descriptors open: a pipeline the
+// program ran in ends when the program does, not when someone copies.
+TEST_F(X11Clipboard, TheKeeperHoldsNoneOfTheProgramsDescriptors) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);  // inheritable, as a shell's pipeline is
+  ASSERT_NE(StartKeeper("no pipes"), 0);
+  close(ends[1]);
+  pollfd fd = {ends[0], POLLIN, 0};
+  if (poll(&fd, 1, 2000) == 1) {
+    char byte = 0;
+    EXPECT_EQ(read(ends[0], &byte, 1), 0);
+  } else {
+    ADD_FAILURE() << "the write end is still open somewhere";
+  }
+  close(ends[0]);
+}
+
+// Only the program starts a keeper, with the text it hands over: started
+// by hand, it says what it is for and leaves the clipboard alone.
+TEST_F(X11Clipboard, AKeeperStartedByHandLeavesTheClipboardAlone) {
+  ASSERT_TRUE(hold->Own("the program's"));
+  const std::string keeper = "'" + ThisProgram() + "' --keep-clipboard";
+  const struct {
+    const char* name;
+    std::string command;
+  } cases[] = {
+      {"no input", keeper + " </dev/null"},
+      {"typed text", "echo typed text | " + keeper},
+  };
+  const std::string out = ::testing::TempDir() + "keeper_by_hand.out";
+  const std::string err = ::testing::TempDir() + "keeper_by_hand.err";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Bounded: a keeper that took the clipboard would serve it until taken.
+    const int status =
+        std::system(("timeout 10 sh -c \"" + c.command + "\" >" + out + " 2>" + err).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 124)
+        << "status " << status;
+    EXPECT_NE(FileText(err).find("--keep-clipboard"), std::string::npos) << FileText(err);
+    EXPECT_EQ(FileText(out), "");
+    EXPECT_TRUE(raw->Read().ours);
+    RawClient reader;
+    EXPECT_EQ(reader.Read(), "the program's");
   }
 }
 
