@@ -512,8 +512,10 @@ TEST_F(X11Clipboard, AKeeperStartedByHandLeavesTheClipboardAlone) {
       {"no input", keeper + " </dev/null"},
       {"typed text", "echo typed text | " + keeper},
   };
-  const std::string out = ::testing::TempDir() + "keeper_by_hand.out";
-  const std::string err = ::testing::TempDir() + "keeper_by_hand.err";
+  // Named by process: the same test may run beside this one.
+  const std::string files = ::testing::TempDir() + "keeper_by_hand." + std::to_string(getpid());
+  const std::string out = files + ".out";
+  const std::string err = files + ".err";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Bounded: a keeper that took the clipboard would serve it until taken.
@@ -527,6 +529,8 @@ TEST_F(X11Clipboard, AKeeperStartedByHandLeavesTheClipboardAlone) {
     RawClient reader;
     EXPECT_EQ(reader.Read(), "the program's");
   }
+  std::remove(out.c_str());
+  std::remove(err.c_str());
 }
 
 // Another client ends the connection our clipboard is served on (as xkill on
