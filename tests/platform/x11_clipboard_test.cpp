@@ -501,16 +501,19 @@ TEST_F(X11Clipboard, TheKeeperHoldsNoneOfTheProgramsDescriptors) {
 }
 
 // Only the program starts a keeper, with the text it hands over: started
-// by hand, it says what it is for and leaves the clipboard alone.
+// by hand, it says what it is for and leaves the clipboard alone; handed a
+// text cut short (its program died while writing), it serves none of it.
 TEST_F(X11Clipboard, AKeeperStartedByHandLeavesTheClipboardAlone) {
   ASSERT_TRUE(hold->Own("the program's"));
   const std::string keeper = "'" + ThisProgram() + "' --keep-clipboard";
   const struct {
     const char* name;
     std::string command;
+    bool byHand;
   } cases[] = {
-      {"no input", keeper + " </dev/null"},
-      {"typed text", "echo typed text | " + keeper},
+      {"no input", keeper + " </dev/null", true},
+      {"typed text", "echo typed text | " + keeper, true},
+      {"a text cut short", "printf 'alertwell-clipboard-keeper 100\\nshort' | " + keeper, false},
   };
   // Named by process: the same test may run beside this one.
   const std::string files = ::testing::TempDir() + "keeper_by_hand." + std::to_string(getpid());
@@ -523,7 +526,8 @@ TEST_F(X11Clipboard, AKeeperStartedByHandLeavesTheClipboardAlone) {
         std::system(("timeout 10 sh -c \"" + c.command + "\" >" + out + " 2>" + err).c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 124)
         << "status " << status;
-    EXPECT_NE(FileText(err).find("--keep-clipboard"), std::string::npos) << FileText(err);
+    EXPECT_EQ(FileText(err).find("--keep-clipboard") != std::string::npos, c.byHand)
+        << FileText(err);
     EXPECT_EQ(FileText(out), "");
     EXPECT_TRUE(raw->Read().ours);
     RawClient reader;
