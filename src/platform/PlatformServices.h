@@ -55,9 +55,11 @@ std::string RequiredQtPlatform();
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump);
 
 // The clipboard keeper: the process that serves the text of a program that
-// has ended. Reads the text from standard input, takes the clipboard, says so
-// on standard output and serves until another program takes the clipboard.
-// Returns the process's exit status.
+// has ended. Reads the text the program hands over on standard input, takes
+// the clipboard, says so on standard output and serves until another program
+// takes the clipboard. Started any other way (by hand), it says what it is
+// for on standard error and leaves the clipboard alone. Returns the process's
+// exit status.
 int RunClipboardKeeper();
 
 }  // namespace alertwell

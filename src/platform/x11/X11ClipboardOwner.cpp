@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/Text.h"
+#include "platform/x11/X11ServingConnections.h"
 
 namespace alertwell {
 
@@ -35,6 +36,12 @@ std::string Latin1(const std::string& utf8) {
 void DisplayBroke(Display*, void* owner) {
   *static_cast<std::atomic<bool>*>(owner) = true;
 }
+
+// Transfers held at once for readers that fetch a large text in pieces, and
+// how long one may wait for its reader's next step: a reader that asks and
+// never reads would otherwise be served for as long as we run.
+constexpr std::size_t kMaxTransfers = 16;
+constexpr std::chrono::seconds kTransferIdleLimit{30};
 
 }  // namespace
 
@@ -85,6 +92,7 @@ X11ClipboardOwner::X11ClipboardOwner(Display* display, int xfixesEvent)
   long maxRequest = XExtendedMaxRequestSize(display_);
   if (maxRequest == 0) maxRequest = XMaxRequestSize(display_);
   chunk_ = std::clamp<std::size_t>(static_cast<std::size_t>(maxRequest), 4096, 1 << 20);
+  AddServingConnection(display_, window_);
   // Started by a command, just before it makes the IDE copy: the server has
   // taken the request for owner changes before that copy can happen.
   XSync(display_, False);
@@ -96,6 +104,7 @@ X11ClipboardOwner::~X11ClipboardOwner() {
   if (thread_.joinable()) thread_.join();
   if (wakeRead_ >= 0) close(wakeRead_);
   if (wakeWrite_ >= 0) close(wakeWrite_);
+  RemoveServingConnection(display_);
   // A broken display is left alone: closing it would touch the dead socket.
   if (!broken_) XCloseDisplay(display_);
 }
@@ -109,23 +118,31 @@ void X11ClipboardOwner::Wake() {
 Time X11ClipboardOwner::ServerTime() {
   // A zero-length append makes the server stamp a PropertyNotify with its time.
   XChangeProperty(display_, window_, stampProperty_, XA_STRING, 8, PropModeAppend, nullptr, 0);
-  XEvent event;
-  XWindowEvent(display_, window_, PropertyChangeMask, &event);
-  while (event.xproperty.atom != stampProperty_) {
+  XFlush(display_);
+  // Not XWindowEvent: on a lost connection it would wait for ever.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!broken_ && std::chrono::steady_clock::now() < deadline) {
+    XEvent event;
+    if (!XCheckWindowEvent(display_, window_, PropertyChangeMask, &event)) {
+      pollfd fd = {ConnectionNumber(display_), POLLIN, 0};
+      poll(&fd, 1, 100);
+      continue;
+    }
+    if (event.xproperty.atom == stampProperty_) return event.xproperty.time;
     HandleEvent(event);
-    XWindowEvent(display_, window_, PropertyChangeMask, &event);
   }
-  return event.xproperty.time;
+  return CurrentTime;
 }
 
 void X11ClipboardOwner::TakeOwnership(const std::string& text) {
   const Time now = ServerTime();
   {
     std::lock_guard lock(mutex_);
-    text_ = text;
+    text_ = std::make_shared<const std::string>(text);
     ownedSince_ = now;
   }
-  transfers_.clear();
+  latin1_.reset();
+  while (!transfers_.empty()) EndTransfer(transfers_.begin());
   // Set before the owner changes, so that our own notification is not
   // counted as someone else's.
   ours_ = true;
@@ -137,9 +154,10 @@ void X11ClipboardOwner::TakeOwnership(const std::string& text) {
 }
 
 bool X11ClipboardOwner::Own(const std::string& text) {
+  if (broken_) return false;
   if (!threaded_) {
     TakeOwnership(text);
-    return ours_;
+    return ours_ && !broken_;
   }
   std::unique_lock lock(mutex_);
   pending_ = text;
@@ -147,13 +165,14 @@ bool X11ClipboardOwner::Own(const std::string& text) {
   Wake();
   const bool done = changed_.wait_for(lock, std::chrono::seconds(1),
                                       [&] { return ownsDone_ >= ticket || broken_; });
-  return done && !ownFailed_ && ours_;
+  return done && !ownFailed_ && ours_ && !broken_;
 }
 
 void X11ClipboardOwner::DoRequests() {
   std::string text;
   std::uint64_t ticket = 0;
   bool askManager = false;
+  if (broken_) return;
   {
     std::lock_guard lock(mutex_);
     if (ownRequests_ != ownsDone_) {
@@ -188,9 +207,9 @@ X11ClipboardOwner::Counters X11ClipboardOwner::Read() const {
 }
 
 bool X11ClipboardOwner::OwnedText(std::string* text) const {
-  if (!ours_) return false;
+  if (!ours_ || broken_) return false;
   std::lock_guard lock(mutex_);
-  *text = text_;
+  *text = text_ ? *text_ : std::string();
   return true;
 }
 
@@ -248,34 +267,46 @@ bool X11ClipboardOwner::Answer(Window requestor, Atom property, Atom target) {
                     reinterpret_cast<const unsigned char*>(&stamp), 1);
     return true;
   }
-  std::string data;
+  std::shared_ptr<const std::string> data;
   Atom type;
   {
     std::lock_guard lock(mutex_);
     data = text_;
   }
+  if (!data) return false;
   if (target == utf8_ || target == textAtom_) {
     type = utf8_;
   } else if (target == XA_STRING) {
-    data = Latin1(data);
+    if (!latin1_) latin1_ = std::make_shared<const std::string>(Latin1(*data));
+    data = latin1_;
     type = XA_STRING;
   } else {
     return false;
   }
   ++textAsked_;
-  if (data.size() <= chunk_) {
+  if (data->size() <= chunk_) {
     XChangeProperty(display_, requestor, property, type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data.data()),
-                    static_cast<int>(data.size()));
+                    reinterpret_cast<const unsigned char*>(data->data()),
+                    static_cast<int>(data->size()));
     return true;
   }
   // Too large for one request: announce the size, then hand it over piece
   // by piece each time the requestor deletes the property.
+  auto existing = transfers_.find({requestor, property});
+  if (existing != transfers_.end()) {
+    transfers_.erase(existing);  // asked again into the same property: start over
+  } else if (transfers_.size() >= kMaxTransfers) {
+    EndTransfer(std::min_element(transfers_.begin(), transfers_.end(), [](const auto& a,
+                                                                          const auto& b) {
+      return a.second.lastActive < b.second.lastActive;
+    }));
+  }
   XSelectInput(display_, requestor, PropertyChangeMask);
-  const long size = static_cast<long>(data.size());
+  const long size = static_cast<long>(data->size());
   XChangeProperty(display_, requestor, property, incr_, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&size), 1);
-  transfers_[{requestor, property}] = Transfer{std::move(data), 0, type};
+  transfers_[{requestor, property}] =
+      Transfer{std::move(data), 0, type, std::chrono::steady_clock::now()};
   return true;
 }
 
@@ -283,17 +314,34 @@ void X11ClipboardOwner::ContinueTransfer(Window requestor, Atom property) {
   auto it = transfers_.find({requestor, property});
   if (it == transfers_.end()) return;
   Transfer& transfer = it->second;
-  const std::size_t piece = std::min(chunk_, transfer.data.size() - transfer.sent);
+  const std::size_t piece = std::min(chunk_, transfer.data->size() - transfer.sent);
   XChangeProperty(display_, requestor, property, transfer.type, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(transfer.data.data() + transfer.sent),
+                  reinterpret_cast<const unsigned char*>(transfer.data->data() + transfer.sent),
                   static_cast<int>(piece));
   transfer.sent += piece;
-  if (piece == 0) {
-    // The empty piece ends the transfer.
-    XSelectInput(display_, requestor, NoEventMask);
-    transfers_.erase(it);
-  }
+  transfer.lastActive = std::chrono::steady_clock::now();
+  // The empty piece ends the transfer.
+  if (piece == 0) EndTransfer(it);
   XFlush(display_);
+}
+
+void X11ClipboardOwner::EndTransfer(std::map<std::pair<Window, Atom>, Transfer>::iterator it) {
+  const Window requestor = it->first.first;
+  transfers_.erase(it);
+  // The requestor's property changes stay selected while another transfer
+  // to it runs.
+  const bool more = std::any_of(transfers_.begin(), transfers_.end(),
+                                [requestor](const auto& t) { return t.first.first == requestor; });
+  if (!more) XSelectInput(display_, requestor, NoEventMask);
+}
+
+void X11ClipboardOwner::DropStaleTransfers() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    auto next = std::next(it);
+    if (now - it->second.lastActive > kTransferIdleLimit) EndTransfer(it);
+    it = next;
+  }
 }
 
 void X11ClipboardOwner::HandleEvent(XEvent& event) {
@@ -335,21 +383,27 @@ bool X11ClipboardOwner::HandleEvents() {
     XNextEvent(display_, &event);
     HandleEvent(event);
   }
-  return true;
+  DropStaleTransfers();
+  return !broken_;
+}
+
+bool X11ClipboardOwner::Wait(int milliseconds) {
+  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  if (poll(fds, 2, milliseconds) < 0) return !broken_;
+  if (fds[1].revents & POLLIN) {
+    char drain[64];
+    while (read(wakeRead_, drain, sizeof drain) > 0) {
+    }
+  }
+  // Each of these would wake us at once for ever.
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) broken_ = true;
+  return !broken_;
 }
 
 void X11ClipboardOwner::Run() {
-  while (!stop_) {
+  while (!stop_ && !broken_) {
     DoRequests();
-    if (!HandleEvents()) break;
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    if (poll(fds, 2, 1000) < 0) continue;
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (read(wakeRead_, drain, sizeof drain) > 0) {
-      }
-    }
-    if (fds[0].revents & (POLLHUP | POLLERR)) broken_ = true;
+    if (!HandleEvents() || !Wait(1000)) break;
   }
   if (broken_) {
     ours_ = false;
@@ -359,10 +413,7 @@ void X11ClipboardOwner::Run() {
 }
 
 void X11ClipboardOwner::ServeUntilTaken() {
-  while (ours_ && HandleEvents() && ours_) {
-    pollfd fd = {ConnectionNumber(display_), POLLIN, 0};
-    if (poll(&fd, 1, 1000) < 0) continue;
-    if (fd.revents & (POLLHUP | POLLERR)) return;
+  while (ours_ && HandleEvents() && ours_ && Wait(1000)) {
   }
   // Let a transfer in progress finish.
   HandleEvents();

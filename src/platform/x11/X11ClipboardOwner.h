@@ -57,8 +57,11 @@ class X11ClipboardOwner {
   // the manager when HandToManager did.
   void DoRequests();
   void TakeOwnership(const std::string& text);
-  // One pass over the pending events; returns false when the display broke.
+  // One pass over the pending events; false once the connection is lost.
   bool HandleEvents();
+  // Waits up to `milliseconds` for the connection or a wake-up; false once
+  // the connection is lost.
+  bool Wait(int milliseconds);
   void HandleEvent(XEvent& event);
   void Serve(const XSelectionRequestEvent& request);
   bool Answer(Window requestor, Atom property, Atom target);
@@ -85,7 +88,7 @@ class X11ClipboardOwner {
   std::uint64_t ownRequests_ = 0;
   std::uint64_t ownsDone_ = 0;
   bool ownFailed_ = false;
-  std::string text_;
+  std::shared_ptr<const std::string> text_;
   Time ownedSince_ = CurrentTime;
   bool handRequested_ = false;
   bool handAsked_ = false;
@@ -99,14 +102,23 @@ class X11ClipboardOwner {
   std::atomic<bool> stop_{false};
   std::atomic<bool> broken_{false};
 
-  // Large texts go in pieces (INCR); keyed by requestor and property.
+  // Large texts go in pieces (INCR); keyed by requestor and property. Each
+  // shares the text it serves: a reader that asks many times and reads
+  // nothing costs a few bytes per request, and only so many requests are
+  // held, the one idle longest going first.
   struct Transfer {
-    std::string data;
+    std::shared_ptr<const std::string> data;
     std::size_t sent = 0;
     Atom type = None;
+    std::chrono::steady_clock::time_point lastActive;
   };
   std::map<std::pair<Window, Atom>, Transfer> transfers_;
   std::size_t chunk_ = 0;
+  void EndTransfer(std::map<std::pair<Window, Atom>, Transfer>::iterator it);
+  void DropStaleTransfers();
+  // On the serving thread: the text in Latin-1, made at the first request
+  // for it.
+  std::shared_ptr<const std::string> latin1_;
 
   std::thread thread_;
 };
