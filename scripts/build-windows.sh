@@ -20,6 +20,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/install-deps.sh --windows
 qt=$(bash scripts/windows/build-qt.sh)
+mkdir -p "$build"
+# Where the Qt DLLs are, for the runs of the build tree's programs under Wine.
+printf '%s\n' "$qt" >"$build/qt-prefix"
 
 # The drawing and sound tools run at build time, so they are the host's.
 host=$build-host-tools

@@ -1,8 +1,10 @@
+#include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "delivery/KeyTyper.h"
 #include "platform/PlatformServices.h"
+#include "platform/ProcessSetup.h"
 #include "platform/win32/Win32ClickActivation.h"
 #include "platform/win32/Win32ClipboardOwner.h"
 #include "platform/win32/Win32DesktopWatch.h"
@@ -33,7 +35,14 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
   return services;
 }
 
-// Our text is rendered for good at exit and Windows keeps it: no keeper process.
-int RunClipboardKeeper() { return 0; }
+// Our text is rendered for good at exit and Windows keeps it: there is no
+// keeper process, and the option is nobody's to give.
+int RunClipboardKeeper() {
+  PrepareStandardStreams();
+  std::fprintf(stderr,
+               "alertwell: --keep-clipboard is not for use by hand, and on Windows not used at all:\n"
+               "Windows keeps the code Alertwell copied after it ends. The clipboard is left as it is.\n");
+  return 2;
+}
 
 }  // namespace alertwell

@@ -47,7 +47,7 @@ if [ -n "${ALERTWELL_E2E_WINDOWS_BUILD:-}" ]; then
   [ -f "$windows_app" ] || { echo "e2e: $windows_app is missing: build it first" >&2; exit 2; }
   editor_name="wine, the Windows program"
   # The Qt DLLs and the C++ runtime the program loads.
-  qt_prefix=$(bash "$here/../../scripts/windows/build-qt.sh")
+  qt_prefix=$(cat "$windows_build/qt-prefix")
   runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
   export WINEPATH="Z:${qt_prefix//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib"
 fi
