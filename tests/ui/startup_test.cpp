@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -266,8 +268,8 @@ class StartupTest : public QObject {
     QCOMPARE(box.style, 16);
     const std::string expected = "Cannot write to file " + h.iniPath().toStdString() +
                                  ". Check if the file is on read-only media and enable writing." +
-                                 "\n\nError description: ";
-    QCOMPARE(box.text, expected);  // a refused write has no description
+                                 "\n\nError description: " + std::strerror(EACCES);
+    QCOMPARE(box.text, expected);  // the system's reason, not an empty description
     QCOMPARE(h.ReadIni(), kTwoTemplates);
   }
 
