@@ -1,4 +1,4 @@
-// The command line: --dir, --generate, --help, --version.
+// The command line: --dir, --generate, --help, --version, and -- ending them.
 #include "app/CommandLine.h"
 
 #include <cstdio>
@@ -34,8 +34,14 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (optionsEnded) return UsageError("unexpected argument '" + std::string(arg) + "'");
+    if (arg == "--") {  // the usual end of the options; no arguments follow here
+      optionsEnded = true;
+      continue;
+    }
     auto value = [&](std::string_view name, std::optional<std::string>& into) -> std::optional<int> {
       const std::string prefix = std::string(name) + "=";
       if (arg == name) {

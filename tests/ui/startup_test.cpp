@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
@@ -534,6 +536,9 @@ class StartupTest : public QObject {
                                           << "unknown option '-platform'";
     QTest::newRow("generate") << QStringList{"--generate", "QUIT"} << 0 << "Really quit?" << "";
     QTest::newRow("generate an unknown name") << QStringList{"--generate", "nothing"} << 2 << "" << "";
+    QTest::newRow("-- ends the options") << QStringList{"--generate", "QUIT", "--"} << 0 << "Really quit?" << "";
+    QTest::newRow("no option after --") << QStringList{"--", "--version"} << 2 << ""
+                                        << "unexpected argument '--version'";
   }
   void commandLine() {
     QFETCH(QStringList, arguments);
@@ -558,6 +563,96 @@ class StartupTest : public QObject {
     QVERIFY2(stdoutText.contains(out), qPrintable(stdoutText));
     QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
     QCOMPARE(h.ReadIni(), kTwoTemplates);  // none of these writes anything
+  }
+
+  void aFailedPrintIsAFailure_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("help") << "--help";
+    QTest::newRow("version") << "--version";
+  }
+  void aFailedPrintIsAFailure() {
+    QFETCH(QString, option);
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(ALERTWELL_PROGRAM), QStringList{option});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(err.contains(QString::fromUtf8(std::strerror(ENOSPC))), qPrintable(err));
+  }
+
+  // Qt alone would abort (status 134) and advise reinstalling the program.
+  void withoutADisplayTheWindowSaysWhatItNeeds_data() {
+    QTest::addColumn<QStringList>("environment");  // NAME=VALUE; the rest of the display's unset
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no DISPLAY") << QStringList{} << "(DISPLAY is not set)";
+    QTest::newRow("no X server there")
+        << QStringList{"DISPLAY=:12345", "QT_QPA_PLATFORM=xcb"} << "no X server answers at DISPLAY=:12345";
+    // Qt itself finds out: its fatal message becomes ours.
+    QTest::newRow("Wayland display that does not answer")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=alertwell-none"}
+        << "Qt could not start its platform plugin \"wayland\"";
+  }
+  void withoutADisplayTheWindowSaysWhatItNeeds() {
+    QFETCH(QStringList, environment);
+    QFETCH(QString, reason);
+    MainWindowHarness h;
+    QVERIFY(h.WriteIni(kTwoTemplates));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+      env.remove(QString::fromLatin1(name));
+    }
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), h.folder);
+    for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ALERTWELL_PROGRAM), QStringList{"--dir", h.folder});
+    QVERIFY(program.waitForFinished(20000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(err));
+    QVERIFY2(err.contains("the window needs a display, and none could be opened"), qPrintable(err));
+    QVERIFY2(err.contains(reason), qPrintable(err));
+    QVERIFY2(err.contains("alertwell --generate NAME needs no display"), qPrintable(err));
+    QVERIFY2(!err.contains("Reinstalling"), qPrintable(err));
+    QCOMPARE(h.ReadIni(), kTwoTemplates);
+  }
+
+  // An installed program keeps its settings in the configuration folder,
+  // whatever prefix it was installed to; a lone copy keeps them beside itself.
+  void theSettingsFolderOfACopyOfTheProgram_data() {
+    QTest::addColumn<QString>("binary");  // where the copy goes, under a fresh home
+    QTest::addColumn<bool>("shippedFiles");  // with ../share/alertwell beside its folder
+    QTest::addColumn<QString>("settings");  // where it looks for Alertwell.ini
+    QTest::newRow("installed for one user") << ".local/bin/alertwell" << true
+                                            << ".config/alertwell/Alertwell.ini";
+    QTest::newRow("installed under /opt") << "opt/alertwell/bin/alertwell" << true
+                                          << ".config/alertwell/Alertwell.ini";
+    QTest::newRow("portable copy") << "tools/bin/alertwell" << false << "tools/bin/Alertwell.ini";
+  }
+  void theSettingsFolderOfACopyOfTheProgram() {
+    QFETCH(QString, binary);
+    QFETCH(bool, shippedFiles);
+    QFETCH(QString, settings);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString exe = home.filePath(binary);
+    const QFileInfo exeInfo(exe);
+    QVERIFY(QDir().mkpath(exeInfo.path()));
+    if (shippedFiles) QVERIFY(QDir().mkpath(exeInfo.path() + "/../share/alertwell"));
+    QVERIFY(QFile::copy(QStringLiteral(ALERTWELL_PROGRAM), exe));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    // The name is in no file: the message names the file it looked in.
+    program.start(exe, QStringList{"--generate", "nothing"});
+    QVERIFY(program.waitForFinished(20000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY2(err.contains(" in " + home.filePath(settings) + " "), qPrintable(err));
   }
 #endif
 };
