@@ -100,6 +100,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
 
   buildControls();
   buildCodePane();
+  buildShortcuts();
   setFocusOrder();
   connectHandlers();
   makeDeliveryCommands();

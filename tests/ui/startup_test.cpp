@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -408,6 +409,42 @@ class StartupTest : public QObject {
     h.messages.Script({alertwell::IdNo});
     QVERIFY(h.Close());
     QVERIFY(Contains(h.ReadIni(), "TemplateCount=0"));
+  }
+
+  // Ctrl+Q goes the way of the close button, from any control.
+  void ctrlQClosesAsTheCloseButtonDoes() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    QTest::keyClicks(h.text("txtMessage"), "Hello");
+    h.messages.Script({alertwell::IdCancel});
+    QTest::keyClick(h.text("txtMessage"), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(h.messages.boxes[0].text,
+             std::string("The template \"Untitled\" is changed. Do you want to save it now?"));
+    h.messages.Script({alertwell::IdNo});
+    QTest::keyClick(h.templates(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!h.window->isVisible());
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=0"));
+  }
+
+  void f1OpensTheManualAtTheMainWindow() {
+    MainWindowHarness h;
+    QTemporaryDir shipped;
+    QVERIFY(MainWindowHarness::Write(shipped.filePath("manual.html"), "<html></html>"));
+    h.ctx.dataDir = shipped.path().toStdString();
+    QVERIFY(h.Start());
+    std::vector<QUrl> opened;
+    h.window->setUrlOpener([&](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+    QTest::keyClick(h.text("txtCaption"), Qt::Key_F1);
+    QCOMPARE(opened.size(), std::size_t{1});
+    QCOMPARE(opened[0].toLocalFile(), shipped.filePath("manual.html"));
+    QCOMPARE(opened[0].fragment(), QStringLiteral("main"));
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY(h.window->isVisible());
   }
 
   void closeWithYesSavesTheTemplateIntoTheFile() {
