@@ -16,6 +16,7 @@ const char* const kUsage =
     "                   (needs no display)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
+    "  --               end the options\n"
     "\n"
     "Whenever an X display can be opened (DISPLAY, XWayland on a Wayland desktop),\n"
     "the program runs on it, whatever QT_QPA_PLATFORM says: the Visual Basic IDE\n"

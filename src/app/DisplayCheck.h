@@ -24,7 +24,9 @@ std::string NoXDisplayReason(const char* display);
 // While an object of this lives, a fatal message from Qt (no platform plugin
 // could start: a Wayland display that does not answer, a missing plugin)
 // prints NoDisplayText and ends the program with status 1 instead of
-// aborting. Qt's other messages pass through as before.
+// aborting. Qt's other messages pass through as before. The lock the
+// start-up took stays behind then, and the next start takes it over as
+// one of a copy that crashed.
 class NoDisplayGuard {
  public:
   NoDisplayGuard();

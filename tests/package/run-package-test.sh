@@ -169,6 +169,8 @@ top=$(gzip -dc "$work/unpacked/usr/share/doc/alertwell/changelog.gz" | head -n1)
 signed=$(gzip -dc "$work/unpacked/usr/share/doc/alertwell/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n1)
 [ "$signed" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
   fail "the changelog is signed by '$signed', the package's maintainer is '$(dpkg-deb -f "$deb" Maintainer)'"
+gzip -dc "$work/unpacked/usr/share/man/man1/alertwell.1.gz" | grep -q "^\.TH .*\"Alertwell $(dpkg-deb -f "$deb" Version)\"" ||
+  fail "the manual page is not for version $(dpkg-deb -f "$deb" Version)"
 grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$work/unpacked$metainfo" ||
   fail "the metainfo has no release $(dpkg-deb -f "$deb" Version)"
 outside=$(grep -v -e '^/$' -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/share/' "$work/contents" || true)

@@ -626,6 +626,10 @@ class StartupTest : public QObject {
     QTest::newRow("no DISPLAY") << QStringList{} << "(DISPLAY is not set)";
     QTest::newRow("no X server there")
         << QStringList{"DISPLAY=:12345", "QT_QPA_PLATFORM=xcb"} << "no X server answers at DISPLAY=:12345";
+    QTest::newRow("xcb with arguments") << QStringList{"QT_QPA_PLATFORM=xcb:nograb;xcb"}
+                                        << "(DISPLAY is not set)";
+    QTest::newRow("a Wayland session without Wayland")
+        << QStringList{"XDG_SESSION_TYPE=wayland"} << "Qt could not start its platform plugin";
     // Qt itself finds out: its fatal message becomes ours.
     QTest::newRow("Wayland display that does not answer")
         << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=alertwell-none"}
