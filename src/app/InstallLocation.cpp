@@ -39,11 +39,14 @@ bool IsInstalledBinary(const std::string& exeDir) {
   // Any other prefix the program was installed to (cmake --install with
   // --prefix ~/.local, or a moved /opt folder): the binary in PREFIX/bin with
   // the shipped files in PREFIX/share/alertwell. Its bin folder is shared with
-  // other programs and the settings belong in the configuration folder.
+  // other programs and the settings belong in the configuration folder;
+  // only a settings file that an earlier version left there keeps being
+  // used, so that its templates are not lost from view.
   const std::filesystem::path dir = std::filesystem::path(exeDir).lexically_normal();
   const std::filesystem::path name = dir.has_filename() ? dir.filename() : dir.parent_path().filename();
   return name == "bin" &&
-         std::filesystem::is_directory(dir / ".." / "share" / "alertwell", error);
+         std::filesystem::is_directory(dir / ".." / "share" / "alertwell", error) &&
+         !std::filesystem::exists(dir / "Alertwell.ini", error);
 }
 
 }  // namespace alertwell

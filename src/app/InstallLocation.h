@@ -15,7 +15,8 @@ std::string DataDir(const std::string& exeDir);
 // when it could write beside itself (run by root, or installed for one user
 // under ~/.local): a file there belongs to no package and would stay behind
 // when the package is removed. Installed means the configured bin folder, or
-// any PREFIX/bin beside a PREFIX/share/alertwell.
+// any PREFIX/bin beside a PREFIX/share/alertwell that holds no Alertwell.ini
+// of an earlier version.
 bool IsInstalledBinary(const std::string& exeDir);
 
 }  // namespace alertwell

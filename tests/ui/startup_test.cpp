@@ -665,16 +665,22 @@ class StartupTest : public QObject {
   void theSettingsFolderOfACopyOfTheProgram_data() {
     QTest::addColumn<QString>("binary");  // where the copy goes, under a fresh home
     QTest::addColumn<bool>("shippedFiles");  // with ../share/alertwell beside its folder
+    QTest::addColumn<bool>("earlierSettings");  // an Alertwell.ini beside it already
     QTest::addColumn<QString>("settings");  // where it looks for Alertwell.ini
-    QTest::newRow("installed for one user") << ".local/bin/alertwell" << true
+    QTest::newRow("installed for one user") << ".local/bin/alertwell" << true << false
                                             << ".config/alertwell/Alertwell.ini";
-    QTest::newRow("installed under /opt") << "opt/alertwell/bin/alertwell" << true
+    QTest::newRow("installed under /opt") << "opt/alertwell/bin/alertwell" << true << false
                                           << ".config/alertwell/Alertwell.ini";
-    QTest::newRow("portable copy") << "tools/bin/alertwell" << false << "tools/bin/Alertwell.ini";
+    // The templates an earlier version kept there stay in view.
+    QTest::newRow("installed, settings of an earlier version beside it")
+        << ".local/bin/alertwell" << true << true << ".local/bin/Alertwell.ini";
+    QTest::newRow("portable copy") << "tools/bin/alertwell" << false << false
+                                   << "tools/bin/Alertwell.ini";
   }
   void theSettingsFolderOfACopyOfTheProgram() {
     QFETCH(QString, binary);
     QFETCH(bool, shippedFiles);
+    QFETCH(bool, earlierSettings);
     QFETCH(QString, settings);
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -682,6 +688,9 @@ class StartupTest : public QObject {
     const QFileInfo exeInfo(exe);
     QVERIFY(QDir().mkpath(exeInfo.path()));
     if (shippedFiles) QVERIFY(QDir().mkpath(exeInfo.path() + "/../share/alertwell"));
+    if (earlierSettings) {
+      QVERIFY(MainWindowHarness::Write(exeInfo.path() + "/Alertwell.ini", kTwoTemplates));
+    }
     QVERIFY(QFile::copy(QStringLiteral(ALERTWELL_PROGRAM), exe));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
@@ -693,7 +702,8 @@ class StartupTest : public QObject {
     QVERIFY(program.waitForFinished(20000));
     const QString err = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitCode(), 2);
-    QVERIFY2(err.contains(" in " + home.filePath(settings) + " "), qPrintable(err));
+    const QString named = " in " + home.filePath(settings);
+    QVERIFY2(err.contains(named + ".") || err.contains(named + " ("), qPrintable(err));
   }
 #endif
 };
