@@ -18,6 +18,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/header.txt DESTINATION ${ALERTWELL_INST
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs)
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs/manual.html)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/manual.html DESTINATION ${ALERTWELL_INSTALL_DATA_DIR})
+  # Its pictures, beside it as in docs/.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots DESTINATION ${ALERTWELL_INSTALL_DATA_DIR}
+          FILES_MATCHING PATTERN "*.png")
 else()
   message(STATUS "docs/manual.html not found: the manual is not installed")
 endif()
@@ -33,4 +36,17 @@ if(NOT WIN32)
     install(FILES ${ALERTWELL_ICON_DIR}/${size}x${size}/apps/alertwell.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
+
+  # What a distribution's package and software centre look for: the licence,
+  # the release history and the manual page (compressed as Debian wants them,
+  # see cmake/InstallData.cmake), and the AppStream metainfo.
+  set(ALERTWELL_INSTALL_DOC ${CMAKE_INSTALL_DATADIR}/doc/alertwell)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/package/copyright DESTINATION ${ALERTWELL_INSTALL_DOC})
+  install(FILES ${ALERTWELL_COMPRESSED_DIR}/changelog.gz DESTINATION ${ALERTWELL_INSTALL_DOC})
+  install(FILES ${ALERTWELL_COMPRESSED_DIR}/alertwell.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/example.alertwell.Alertwell.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+else()
+  # The licence, beside the program, under a name Windows opens.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 endif()

@@ -2,7 +2,8 @@
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "alertwell")
 set(CPACK_PACKAGE_VENDOR "Alertwell")
-set(CPACK_PACKAGE_CONTACT "Alertwell developers <alertwell@localhost>")
+# The project's own address: the one its commits carry.
+set(CPACK_PACKAGE_CONTACT "Alertwell maintainers <maintainers@users.noreply.c-seed-b3dfe14b.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Message box designer and code generator for Visual Basic")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # The long description; CPack puts the summary above it.

@@ -21,6 +21,7 @@ tests=(
   xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
   weston sway xwayland
   time wmctrl desktop-file-utils dbus-daemon acl
+  lintian appstream  # the package stage checks the package, its desktop entry and metainfo
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64
   dbus-x11 parcellite
   clang libclang-rt-dev

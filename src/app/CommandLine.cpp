@@ -1,4 +1,4 @@
-// The command line: --dir, --generate, --help, --version.
+// The command line: --dir, --generate, --help, --version, and -- ending them.
 #include "app/CommandLine.h"
 
 #include <cstdio>
@@ -16,6 +16,7 @@ const char* const kUsage =
     "                   (needs no display)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
+    "  --               end the options\n"
     "\n"
     "Whenever an X display can be opened (DISPLAY, XWayland on a Wayland desktop),\n"
     "the program runs on it, whatever QT_QPA_PLATFORM says: the Visual Basic IDE\n"
@@ -34,8 +35,14 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (optionsEnded) return UsageError("unexpected argument '" + std::string(arg) + "'");
+    if (arg == "--") {  // the usual end of the options; no arguments follow here
+      optionsEnded = true;
+      continue;
+    }
     auto value = [&](std::string_view name, std::optional<std::string>& into) -> std::optional<int> {
       const std::string prefix = std::string(name) + "=";
       if (arg == name) {

@@ -40,7 +40,18 @@ std::string DataDir(const std::string& exeDir) {
 bool IsInstalledBinary(const std::string& exeDir) {
   std::error_code error;
   const std::string installed = ALERTWELL_INSTALL_BIN_DIR;
-  return !installed.empty() && std::filesystem::equivalent(exeDir, installed, error);
+  if (!installed.empty() && std::filesystem::equivalent(exeDir, installed, error)) return true;
+  // Any other prefix the program was installed to (cmake --install with
+  // --prefix ~/.local, or a moved /opt folder): the binary in PREFIX/bin with
+  // the shipped files in PREFIX/share/alertwell. Its bin folder is shared with
+  // other programs and the settings belong in the configuration folder;
+  // only a settings file that an earlier version left there keeps being
+  // used, so that its templates are not lost from view.
+  const std::filesystem::path dir = std::filesystem::path(exeDir).lexically_normal();
+  const std::filesystem::path name = dir.has_filename() ? dir.filename() : dir.parent_path().filename();
+  return name == "bin" &&
+         std::filesystem::is_directory(dir / ".." / "share" / "alertwell", error) &&
+         !std::filesystem::exists(dir / "Alertwell.ini", error);
 }
 
 }  // namespace alertwell

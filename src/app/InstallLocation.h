@@ -12,8 +12,11 @@ std::string ExecutableDir(const char* argv0);
 std::string DataDir(const std::string& exeDir);
 
 // The installed program keeps its settings in the configuration folder even
-// when it could write beside itself (run by root): a file there belongs to no
-// package and would stay behind when the package is removed.
+// when it could write beside itself (run by root, or installed for one user
+// under ~/.local): a file there belongs to no package and would stay behind
+// when the package is removed. Installed means the configured bin folder, or
+// any PREFIX/bin beside a PREFIX/share/alertwell that holds no Alertwell.ini
+// of an earlier version.
 bool IsInstalledBinary(const std::string& exeDir);
 
 }  // namespace alertwell

@@ -6,8 +6,10 @@
 #include <QEventLoop>
 #include <QLocale>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/GenerateCommand.h"
 #include "app/InstallLocation.h"
 #include "app/ProgramEnd.h"
@@ -38,9 +41,22 @@ namespace {
 
 // The IDE is an X client: whenever an X display is there (XWayland under a
 // Wayland desktop), the program runs on it, whatever QT_QPA_PLATFORM says.
-void UseTheRequiredPlatform() {
+// False when there is none.
+bool UseTheRequiredPlatform() {
   const std::string platform = alertwell::RequiredQtPlatform();
   if (!platform.empty()) alertwell::SetProcessEnvironment("QT_QPA_PLATFORM", platform);
+  return !platform.empty();
+}
+
+// --help and --version print and end; a print that did not reach its file
+// (a full disk, a closed pipe) is a failure.
+int PrintAndEnd(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    const int err = errno;
+    std::fprintf(stderr, "alertwell: cannot write to the standard output: %s\n", std::strerror(err));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -60,13 +76,9 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   if (options.help) {
     const std::string manual =
         (std::filesystem::path(DataDir(ExecutableDir(argv[0]))) / "manual.html").string();
-    std::printf("%s\nThe user manual: %s\n", kUsage, manual.c_str());
-    return 0;
+    return PrintAndEnd(std::string(kUsage) + "\nThe user manual: " + manual + "\n");
   }
-  if (options.version) {
-    std::printf("alertwell %s\n", kProgramVersion);
-    return 0;
-  }
+  if (options.version) return PrintAndEnd(std::string("alertwell ") + kProgramVersion + "\n");
 
   const std::string exeDir = ExecutableDir(argv[0]);
   const std::string programDir = alertwell::ResolveProgramDirectory(
@@ -76,12 +88,18 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
     StdioStream err(stderr);
     return alertwell::RunGenerateCommand(*options.generate, programDir, out, err);
   }
+  const bool xDisplay = UseTheRequiredPlatform();
+  if (WindowsNeedADisplayServer() &&
+      OnlyAnXDisplayCouldServe(xDisplay, std::getenv("QT_QPA_PLATFORM"),
+                               std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"))) {
+    std::fputs(NoDisplayText(NoXDisplayReason(std::getenv("DISPLAY"))).c_str(), stderr);
+    return 1;
+  }
   if (!alertwell::EnsureDirectory(programDir)) {
     std::fprintf(stderr, "alertwell: cannot create the folder %s\n", programDir.c_str());
     return 1;
   }
 
-  UseTheRequiredPlatform();
   // The lock, and with it the settings file read on a thread of its own
   // while Qt starts and the window is built. The lock file names the
   // program, so the name comes first.
@@ -90,7 +108,9 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   auto startupRead = std::make_unique<alertwell::StartupRead>(programDir, QLocale());
   // Qt sees the program name only: our options are handled above.
   int qtArgc = 1;
+  std::optional<NoDisplayGuard> noDisplay(std::in_place);
   QApplication app(qtArgc, argv);
+  noDisplay.reset();
   alertwell::KeepModalWindowsUp(app);
   // No display name: Qt would append it to every title, the Test box's too.
   QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));

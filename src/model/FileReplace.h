@@ -12,9 +12,9 @@ namespace alertwell {
 // Writes `content` over `path` atomically (a temporary file in the same
 // folder, flushed, renamed over it), following links to the file they name.
 // The new file gets the permissions of `permissionsFrom` when given, else
-// those of the file it replaces. A read-only file is refused with `error`
-// left empty; any other failure puts a short description into `error`
-// (when given). With `backupPath`, the replaced file becomes that name just
+// those of the file it replaces. A read-only file is refused before anything
+// is written; every failure puts the system's short description of it
+// ("Permission denied") into `error` (when given). With `backupPath`, the replaced file becomes that name just
 // before the new one takes its place (see IniFile::CommitKeepingOld).
 //
 // The content comes in pieces, written one after another: a settings file's

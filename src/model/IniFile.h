@@ -103,8 +103,8 @@ class IniFile {
 
   // Replaces the file on disk with the content in memory. Fails, leaving the
   // file untouched, when the file is read-only or the folder not writable.
-  // On failure `error` (when given) receives a short description, empty when
-  // the file simply refused the write.
+  // On failure `error` (when given) receives the system's short description
+  // of the cause.
   bool Commit(std::string* error = nullptr);
   // The same, and the file it replaces becomes `backupPath` (a whole copy
   // of it, replacing any earlier one) just before the new one takes its

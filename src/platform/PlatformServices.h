@@ -50,6 +50,11 @@ struct PlatformServices {
 // keyboard focus nor see what the IDE cuts.
 std::string RequiredQtPlatform();
 
+// True where the windows need a display server that may be missing (X or
+// Wayland: a text console, an ssh session); false on Windows, whose
+// desktop is always there.
+bool WindowsNeedADisplayServer();
+
 // `pump` runs the caller's event loop for up to the given milliseconds; the
 // adapters call it whenever they wait, so that the program keeps answering.
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump);

@@ -16,6 +16,8 @@ namespace alertwell {
 
 std::string RequiredQtPlatform() { return {}; }
 
+bool WindowsNeedADisplayServer() { return false; }
+
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump) {
   PlatformServices services;
   auto windows = std::make_unique<Win32WindowSystem>(pump);

@@ -55,6 +55,8 @@ std::string RequiredQtPlatform() {
   return "xcb";
 }
 
+bool WindowsNeedADisplayServer() { return true; }
+
 PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pump) {
   PlatformServices services;
   services.sound = std::make_unique<CanberraSoundPlayer>();

@@ -101,6 +101,7 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
 
   buildControls();
   buildCodePane();
+  buildShortcuts();
   setFocusOrder();
   connectHandlers();
   makeDeliveryCommands();

@@ -15,6 +15,7 @@
 #include "model/SessionFile.h"
 #include "model/TemplateCommands.h"
 #include "model/TemplateStore.h"
+#include "ui/HelpLauncher.h"
 #include "ui/SingleInstance.h"
 #include "ui/StartupRead.h"
 #include "ui/WindowDesignControls.h"
@@ -73,6 +74,8 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   // Shows or hides the code pane beside the controls (the window widens).
   void ShowCodePane(bool shown);
   bool codePaneShown() const { return codeShown_; }
+  // Replaces the way F1 opens the manual (tests).
+  void setUrlOpener(UrlOpener opener) { helpOpener_ = std::move(opener); }
 
   // TemplateCommandHost
   void FocusTemplateList() override;
@@ -91,6 +94,8 @@ class MainWindow : public QWidget, public TemplateCommandHost {
 
  private:
   void buildControls();
+  // Ctrl+Q and F1, the keys a desktop program answers to.
+  void buildShortcuts();
   // The flags menu and the prompt-limit warning, kept apart from the
   // window's original controls.
   void buildExtraControls();
@@ -166,6 +171,7 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   PromptLimitWarning* promptWarning_ = nullptr;
   CodePane* codePane_ = nullptr;  // until first shown
   QAction* actCode_ = nullptr;
+  UrlOpener helpOpener_;
   bool codeShown_ = false;
 };
 

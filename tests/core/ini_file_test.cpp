@@ -7,10 +7,12 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -509,7 +511,13 @@ TEST_F(IniFileTest, CommitRefusesAReadOnlyFileAndLeavesIt) {
   ASSERT_TRUE(ini.WriteString("S", "k", "2"));
   std::string error = "stale";
   EXPECT_FALSE(ini.Commit(&error));
-  EXPECT_EQ(error, "");  // refused, nothing to describe
+  // The user is told why, in the system's words.
+#ifdef _WIN32
+  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error, "stale");
+#else
+  EXPECT_EQ(error, std::strerror(EACCES));
+#endif
   EXPECT_EQ(Get(), "[S]\r\nk=1\r\n");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Alertwell.ini"});
 }

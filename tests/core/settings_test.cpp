@@ -213,7 +213,8 @@ TEST_F(SettingsTest, SaveSettingsFailsWithoutTouchingAFileItCannotUse) {
   settings.UseVar = 1;
   std::string error = "stale";
   EXPECT_FALSE(SaveSettings(settings, iniPath_, &error));
-  EXPECT_EQ(error, "");
+  EXPECT_NE(error, "stale");  // the reason, in the system's words
+  EXPECT_NE(error, "");
   EXPECT_EQ(Get(iniPath_), "[Settings 32]\r\nUseVar=0\r\n");
 
   const std::string folder = dir_ + "/folder.ini";

@@ -36,7 +36,8 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || fail "not root and sudo is not installed: cannot install the package"
   sudo="sudo"
 fi
-tools=(cmake cpack dpkg-deb dpkg-query apt-get Xvfb openbox xprop xdotool wmctrl strings identify)
+tools=(cmake cpack dpkg-deb dpkg-query apt-get Xvfb openbox xprop xdotool wmctrl strings identify
+  lintian desktop-file-validate appstreamcli)
 [ "$screenshot" = 1 ] && tools+=(import)
 [ "$(id -u)" -eq 0 ] && tools+=(setpriv)
 for tool in "${tools[@]}"; do
@@ -135,14 +136,44 @@ done
 
 # What the package holds, and nothing from the build machine's own paths.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/contents"
+metainfo=/usr/share/metainfo/example.alertwell.Alertwell.metainfo.xml
 for want in /usr/bin/alertwell /usr/share/alertwell/header.txt /usr/share/alertwell/copy.wav \
   /usr/share/applications/alertwell.desktop /usr/share/icons/hicolor/scalable/apps/alertwell.svg \
-  /usr/share/icons/hicolor/48x48/apps/alertwell.png /usr/share/icons/hicolor/128x128/apps/alertwell.png; do
+  /usr/share/icons/hicolor/48x48/apps/alertwell.png /usr/share/icons/hicolor/128x128/apps/alertwell.png \
+  /usr/share/doc/alertwell/copyright /usr/share/doc/alertwell/changelog.gz \
+  /usr/share/man/man1/alertwell.1.gz "$metainfo"; do
   grep -qx "$want" "$work/contents" || fail "the package lacks $want"
 done
 if [ -f "$root/docs/manual.html" ]; then
   grep -qx /usr/share/alertwell/manual.html "$work/contents" || fail "the package lacks the manual"
+  # Every picture the manual shows is in the package beside it.
+  for picture in $(grep -o 'src="screenshots/[^"]*"' "$root/docs/manual.html" | sed 's/^src="//; s/"$//' | sort -u); do
+    grep -qx "/usr/share/alertwell/$picture" "$work/contents" || fail "the package lacks the manual's $picture"
+  done
 fi
+
+# Debian's own checks of the package: errors fail; the hardening the build
+# is to have is looked for among the informational tags.
+lintian --info --display-info --fail-on error "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian found errors in the package"; }
+for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro no-manual-page \
+  no-copyright-file no-changelog; do
+  ! grep -q " $tag" "$work/lintian.log" || { cat "$work/lintian.log" >&2; fail "lintian: $tag"; }
+done
+[ ! -s "$work/lintian.log" ] || { note "lintian says:"; sed 's/^/  /' "$work/lintian.log"; }
+
+# The release history and the package agree on the version and the maintainer.
+dpkg-deb -x "$deb" "$work/unpacked"
+top=$(gzip -dc "$work/unpacked/usr/share/doc/alertwell/changelog.gz" | head -n1)
+[ "$top" = "alertwell ($(dpkg-deb -f "$deb" Version)) unstable; urgency=medium" ] ||
+  fail "the changelog's latest entry '$top' is not for version $(dpkg-deb -f "$deb" Version)"
+signed=$(gzip -dc "$work/unpacked/usr/share/doc/alertwell/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -n1)
+[ "$signed" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
+  fail "the changelog is signed by '$signed', the package's maintainer is '$(dpkg-deb -f "$deb" Maintainer)'"
+gzip -dc "$work/unpacked/usr/share/man/man1/alertwell.1.gz" | grep -q "^\.TH .*\"Alertwell $(dpkg-deb -f "$deb" Version)\"" ||
+  fail "the manual page is not for version $(dpkg-deb -f "$deb" Version)"
+grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$work/unpacked$metainfo" ||
+  fail "the metainfo has no release $(dpkg-deb -f "$deb" Version)"
 outside=$(grep -v -e '^/$' -e '^/usr/$' -e '^/usr/bin/' -e '^/usr/share/' "$work/contents" || true)
 [ -z "$outside" ] || fail "the package installs outside /usr/bin and /usr/share: $(head -n 3 <<<"$outside")"
 
@@ -169,10 +200,20 @@ for size in 48 128; do
   got=$(identify -format '%m %wx%h' "$png" 2>/dev/null || true)
   [ "$got" = "PNG ${size}x${size}" ] || fail "$png is '$got', not a ${size}x${size} PNG"
 done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate /usr/share/applications/alertwell.desktop >"$work/desktop.log" 2>&1 ||
-    { cat "$work/desktop.log" >&2; fail "the installed desktop entry is not valid"; }
-fi
+desktop-file-validate /usr/share/applications/alertwell.desktop >"$work/desktop.log" 2>&1 ||
+  { cat "$work/desktop.log" >&2; fail "the installed desktop entry is not valid"; }
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "the installed AppStream metainfo is not valid"; }
+# The software centres' view: the metainfo leads to the desktop entry and
+# its icon.
+appstreamcli validate-tree --no-net "$work/unpacked" >"$work/appstream-tree.log" 2>&1 ||
+  { cat "$work/appstream-tree.log" >&2; fail "the package's AppStream data is not valid as a whole"; }
+man -l --warnings /usr/share/man/man1/alertwell.1.gz 2>"$work/man.log" >/dev/null && [ ! -s "$work/man.log" ] ||
+  { cat "$work/man.log" >&2; fail "the manual page has errors"; }
+for option in --dir --generate --help --version; do
+  man -l /usr/share/man/man1/alertwell.1.gz 2>/dev/null | grep -q -- "$option" ||
+    fail "the manual page does not list $option"
+done
 
 # The command line, as installed: found on PATH, no display needed.
 out=$(env -i PATH=/usr/bin:/bin HOME="$work" alertwell --version) || fail "alertwell --version failed"
@@ -320,5 +361,17 @@ if [ "$(id -u)" -eq 0 ]; then
   shopt -u nullglob
   check_settings_file "$home/.config/alertwell/Alertwell.ini" "root"
 fi
+
+# Installed for one user: the bin folder is shared with other programs, so
+# the settings go to the configuration folder there too, never beside the
+# binary.
+home=$(fresh_home "$user")
+cmake --install "$build" --prefix "$home/.local" >"$work/user-install.log" 2>&1 ||
+  { cat "$work/user-install.log" >&2; fail "cmake --install --prefix ~/.local failed"; }
+[ "$user" = - ] || chown -R "$user:$(id -g "$user")" "$home/.local"
+run_program "run as installed with --prefix ~/.local" "$user" 0 HOME="$home" PATH="$home/.local/bin:/usr/bin:/bin"
+check_settings_file "$home/.config/alertwell/Alertwell.ini" "--prefix ~/.local"
+beside=$(cd "$home/.local/bin" && ls -A | grep -vx alertwell || true)
+[ -z "$beside" ] || fail "--prefix ~/.local: the program wrote $(echo $beside) beside its binary"
 
 note "passed"

@@ -6,8 +6,13 @@
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
+#include <QUrl>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -266,8 +271,8 @@ class StartupTest : public QObject {
     QCOMPARE(box.style, 16);
     const std::string expected = "Cannot write to file " + h.iniPath().toStdString() +
                                  ". Check if the file is on read-only media and enable writing." +
-                                 "\n\nError description: ";
-    QCOMPARE(box.text, expected);  // a refused write has no description
+                                 "\n\nError description: " + std::strerror(EACCES);
+    QCOMPARE(box.text, expected);  // the system's reason, not an empty description
     QCOMPARE(h.ReadIni(), kTwoTemplates);
   }
 
@@ -406,6 +411,42 @@ class StartupTest : public QObject {
     QVERIFY(Contains(h.ReadIni(), "TemplateCount=0"));
   }
 
+  // Ctrl+Q goes the way of the close button, from any control.
+  void ctrlQClosesAsTheCloseButtonDoes() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    QTest::keyClicks(h.text("txtMessage"), "Hello");
+    h.messages.Script({alertwell::IdCancel});
+    QTest::keyClick(h.text("txtMessage"), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(h.messages.boxes[0].text,
+             std::string("The template \"Untitled\" is changed. Do you want to save it now?"));
+    h.messages.Script({alertwell::IdNo});
+    QTest::keyClick(h.templates(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!h.window->isVisible());
+    QVERIFY(Contains(h.ReadIni(), "TemplateCount=0"));
+  }
+
+  void f1OpensTheManualAtTheMainWindow() {
+    MainWindowHarness h;
+    QTemporaryDir shipped;
+    QVERIFY(MainWindowHarness::Write(shipped.filePath("manual.html"), "<html></html>"));
+    h.ctx.dataDir = shipped.path().toStdString();
+    QVERIFY(h.Start());
+    std::vector<QUrl> opened;
+    h.window->setUrlOpener([&](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+    QTest::keyClick(h.text("txtCaption"), Qt::Key_F1);
+    QCOMPARE(opened.size(), std::size_t{1});
+    QCOMPARE(opened[0].toLocalFile(), shipped.filePath("manual.html"));
+    QCOMPARE(opened[0].fragment(), QStringLiteral("main"));
+    QVERIFY(h.messages.boxes.empty());
+    QVERIFY(h.window->isVisible());
+  }
+
   void closeWithYesSavesTheTemplateIntoTheFile() {
     MainWindowHarness h;
     QVERIFY(h.Start());
@@ -532,6 +573,9 @@ class StartupTest : public QObject {
                                           << "unknown option '-platform'";
     QTest::newRow("generate") << QStringList{"--generate", "QUIT"} << 0 << "Really quit?" << "";
     QTest::newRow("generate an unknown name") << QStringList{"--generate", "nothing"} << 2 << "" << "";
+    QTest::newRow("-- ends the options") << QStringList{"--generate", "QUIT", "--"} << 0 << "Really quit?" << "";
+    QTest::newRow("no option after --") << QStringList{"--", "--version"} << 2 << ""
+                                        << "unexpected argument '--version'";
   }
   void commandLine() {
     QFETCH(QStringList, arguments);
@@ -556,6 +600,110 @@ class StartupTest : public QObject {
     QVERIFY2(stdoutText.contains(out), qPrintable(stdoutText));
     QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
     QCOMPARE(h.ReadIni(), kTwoTemplates);  // none of these writes anything
+  }
+
+  void aFailedPrintIsAFailure_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("help") << "--help";
+    QTest::newRow("version") << "--version";
+  }
+  void aFailedPrintIsAFailure() {
+    QFETCH(QString, option);
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(ALERTWELL_PROGRAM), QStringList{option});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(err.contains(QString::fromUtf8(std::strerror(ENOSPC))), qPrintable(err));
+  }
+
+  // Qt alone would abort (status 134) and advise reinstalling the program.
+  void withoutADisplayTheWindowSaysWhatItNeeds_data() {
+    QTest::addColumn<QStringList>("environment");  // NAME=VALUE; the rest of the display's unset
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no DISPLAY") << QStringList{} << "(DISPLAY is not set)";
+    QTest::newRow("no X server there")
+        << QStringList{"DISPLAY=:12345", "QT_QPA_PLATFORM=xcb"} << "no X server answers at DISPLAY=:12345";
+    QTest::newRow("xcb with arguments") << QStringList{"QT_QPA_PLATFORM=xcb:nograb;xcb"}
+                                        << "(DISPLAY is not set)";
+    QTest::newRow("a Wayland session without Wayland")
+        << QStringList{"XDG_SESSION_TYPE=wayland"} << "Qt could not start its platform plugin";
+    // Qt itself finds out: its fatal message becomes ours.
+    QTest::newRow("Wayland display that does not answer")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=alertwell-none"}
+        << "Qt could not start its platform plugin \"wayland\"";
+  }
+  void withoutADisplayTheWindowSaysWhatItNeeds() {
+    QFETCH(QStringList, environment);
+    QFETCH(QString, reason);
+    MainWindowHarness h;
+    QVERIFY(h.WriteIni(kTwoTemplates));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+      env.remove(QString::fromLatin1(name));
+    }
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), h.folder);
+    for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ALERTWELL_PROGRAM), QStringList{"--dir", h.folder});
+    QVERIFY(program.waitForFinished(20000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(err));
+    QVERIFY2(err.contains("the window needs a display, and none could be opened"), qPrintable(err));
+    QVERIFY2(err.contains(reason), qPrintable(err));
+    QVERIFY2(err.contains("alertwell --generate NAME needs no display"), qPrintable(err));
+    QVERIFY2(!err.contains("Reinstalling"), qPrintable(err));
+    QCOMPARE(h.ReadIni(), kTwoTemplates);
+  }
+
+  // An installed program keeps its settings in the configuration folder,
+  // whatever prefix it was installed to; a lone copy keeps them beside itself.
+  void theSettingsFolderOfACopyOfTheProgram_data() {
+    QTest::addColumn<QString>("binary");  // where the copy goes, under a fresh home
+    QTest::addColumn<bool>("shippedFiles");  // with ../share/alertwell beside its folder
+    QTest::addColumn<bool>("earlierSettings");  // an Alertwell.ini beside it already
+    QTest::addColumn<QString>("settings");  // where it looks for Alertwell.ini
+    QTest::newRow("installed for one user") << ".local/bin/alertwell" << true << false
+                                            << ".config/alertwell/Alertwell.ini";
+    QTest::newRow("installed under /opt") << "opt/alertwell/bin/alertwell" << true << false
+                                          << ".config/alertwell/Alertwell.ini";
+    // The templates an earlier version kept there stay in view.
+    QTest::newRow("installed, settings of an earlier version beside it")
+        << ".local/bin/alertwell" << true << true << ".local/bin/Alertwell.ini";
+    QTest::newRow("portable copy") << "tools/bin/alertwell" << false << false
+                                   << "tools/bin/Alertwell.ini";
+  }
+  void theSettingsFolderOfACopyOfTheProgram() {
+    QFETCH(QString, binary);
+    QFETCH(bool, shippedFiles);
+    QFETCH(bool, earlierSettings);
+    QFETCH(QString, settings);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString exe = home.filePath(binary);
+    const QFileInfo exeInfo(exe);
+    QVERIFY(QDir().mkpath(exeInfo.path()));
+    if (shippedFiles) QVERIFY(QDir().mkpath(exeInfo.path() + "/../share/alertwell"));
+    if (earlierSettings) {
+      QVERIFY(MainWindowHarness::Write(exeInfo.path() + "/Alertwell.ini", kTwoTemplates));
+    }
+    QVERIFY(QFile::copy(QStringLiteral(ALERTWELL_PROGRAM), exe));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    // The name is in no file: the message names the file it looked in.
+    program.start(exe, QStringList{"--generate", "nothing"});
+    QVERIFY(program.waitForFinished(20000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), 2);
+    const QString named = " in " + home.filePath(settings);
+    QVERIFY2(err.contains(named + ".") || err.contains(named + " ("), qPrintable(err));
   }
 #endif
 };

@@ -237,7 +237,8 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
     if (!S_ISREG(st.st_mode)) return Fail(error, ErrnoText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
     // The mode bits count too: root may write a file nobody may write, and a
     // rename would replace it even without write access to the file itself.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+    if ((st.st_mode & 0222) == 0) return Fail(error, ErrnoText(EACCES));
+    if (::access(target.c_str(), W_OK) != 0) return Fail(error, ErrnoText(errno));
   }
   std::string permissionsPath = exists ? target : std::string();
   struct stat permissions = st;
