@@ -18,10 +18,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <unistd.h>
 
 namespace {
 
@@ -31,12 +30,11 @@ class Window : public QWidget {
     QWidget::showEvent(event);
     if (std::getenv("ALERTWELL_EXIT_WHEN_SHOWN")) {
       QTimer::singleShot(0, [] {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::printf("shown-at-ns %lld\n",
-                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+        std::printf("shown-at-ns %lld\n", static_cast<long long>(ns));
         std::fflush(stdout);
-        _exit(0);
+        std::_Exit(0);
       });
     }
   }
