@@ -43,6 +43,7 @@
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
 #include "ui/TypingCommandFocus.h"
+#include "ui/WindowContextMenu.h"
 #include "ui/WindowDeliveryHost.h"
 #include "ui/WindowRoutines.h"
 
@@ -266,7 +267,8 @@ void MainWindow::buildCodePane() {
   actCode_->setShortcut(QKeySequence(Qt::Key_F6));
   actCode_->setShortcutContext(Qt::WindowShortcut);
   addAction(actCode_);
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+  // It takes the read-back action and any other the window gets later.
+  new WindowContextMenu(*this, QStringLiteral("Window menu"));
   connect(actCode_, &QAction::toggled, this, [this](bool on) { ShowCodePane(on); });
 
   auto refresh = [this] { RefreshCode(); };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -254,7 +255,7 @@ class CodePaneTest : public QObject {
     QVERIFY(toggle->isCheckable());
     QCOMPARE(toggle->shortcut(), QKeySequence(Qt::Key_F6));
     QVERIFY(h.window->actions().contains(toggle));
-    QCOMPARE(h.window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(h.window->findChild<QMenu*>(QStringLiteral("mnuWindow"))->actions().contains(toggle));
     toggle->trigger();
     QVERIFY(h.window->codePaneShown() && toggle->isChecked());
     QCOMPARE(PaneOf(h)->accessibleName(), QStringLiteral("Generated code"));
