@@ -18,7 +18,7 @@ build_and_run=(
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libinih-dev libglib2.0-dev  # the benchmarks' reference readers only
-  xvfb xauth openbox x11-xkb-utils x11-utils xdotool imagemagick mousepad
+  xvfb xauth openbox icewm x11-xkb-utils x11-utils xdotool imagemagick mousepad
   weston sway xwayland
   time wmctrl desktop-file-utils dbus-daemon acl
   lintian appstream  # the package stage checks the package, its desktop entry and metainfo

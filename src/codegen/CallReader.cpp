@@ -105,14 +105,16 @@ std::size_t FindName(Range r, std::string_view name, std::size_t from = 0) {
   return kNone;
 }
 
-// Every line break of a prompt becomes the marker; CR LF counts as one.
+// Every line break of a prompt becomes the marker; CR LF counts as one, and
+// so does LF CR, which a message box draws as one break too.
 std::string ToMessage(std::string_view text) {
   std::string message;
   message.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' || c == '\n' || c == kConfiguredBreak) {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      const char pair = c == '\r' ? '\n' : c == '\n' ? '\r' : c;
+      if (c != kConfiguredBreak && i + 1 < text.size() && text[i + 1] == pair) ++i;
       message += kLineBreakMarker;
     } else {
       message += c;

@@ -188,9 +188,16 @@ bool DeliveryCommands::PasteIntoIde() {
   IdeFocus focus = IdeFocus::NotFound;
   WindowHandle target = 0;
   Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target); });
+  // Every warning of a paste says the code waits on the clipboard: it is
+  // put there before the warning shows, not after the user closed it.
+  auto toClipboard = [&] {
+    Step([&] { generatedCode = generate_(currentDesign_(), settings_); });
+    Step([&] { clipboard_.SetText(generatedCode); });
+  };
   if (focus != IdeFocus::Activated) {
+    toClipboard();
     Warn(CantActivateText(kIdeNotActiveOnCopy, focus));
-    return false;
+    return true;
   }
   Step([&] { host_.ProcessMessages(); });
 
@@ -230,8 +237,7 @@ bool DeliveryCommands::PasteIntoIde() {
   }
   if (warning != nullptr) {
     if (!delivered) {
-      Step([&] { generatedCode = generate_(currentDesign_(), settings_); });
-      Step([&] { clipboard_.SetText(generatedCode); });
+      toClipboard();
       delivered = true;
     }
     Warn(warning);

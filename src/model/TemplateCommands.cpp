@@ -186,18 +186,30 @@ void TemplateCommands::DeleteSelected() {
     design_.SetMessageText("");
     design_.SetCaptionText("");
     store_.isNewDesign = true;
+    if (list_.Count() == 0) {
+      // No template is left to show: the designer starts afresh as after
+      // New, under the emptied name, and nothing counts as changed (else
+      // the next New or close would ask about saving a template "").
+      ResetDesignControls();
+      store_.loadedName.clear();
+      store_.reference = EmptyDesign("");
+    }
     host_.FocusTemplateList();
   }
 }
 
-void TemplateCommands::NewDesign() {
-  if (store_.IsChanged() && !AskSaveChanges()) return;
+void TemplateCommands::ResetDesignControls() {
   for (int element = 0; element < kIconCount; ++element) design_.ReleaseIcon(element);
   design_.SetButtonSetIndex(0);
   design_.SetDefault2Pressed(false);
   design_.SetDefault3Pressed(false);
   design_.SetModalPressed(false);
   design_.SetExtraFlags(0);
+}
+
+void TemplateCommands::NewDesign() {
+  if (store_.IsChanged() && !AskSaveChanges()) return;
+  ResetDesignControls();
   host_.FocusTemplateList();
   design_.SetMessageText("");
   design_.SetCaptionText("");
@@ -214,6 +226,8 @@ bool TemplateCommands::NewDesignFrom(const MessageBoxDesign& design) {
   design_.SetDefault2Pressed(design.defaultButton == 2);
   design_.SetDefault3Pressed(design.defaultButton == 3);
   design_.SetModalPressed(design.systemModal);
+  // The Flags menu's choices are the read call's, none left from before.
+  design_.SetExtraFlags(design.extraFlags);
   design_.SetMessageText(design.message);
   design_.SetCaptionText(design.caption);
   store_.ResetToUntitled();

@@ -39,6 +39,8 @@ class TemplateCommands {
   bool RefuseName(const std::string& typed);
   bool ConfirmOverwrite(const std::string& typed);
   void FinishSave();
+  // Icons, button set, default button, modal and extra flags as New has them.
+  void ResetDesignControls();
 
   TemplateStore& store_;
   TemplateList& list_;

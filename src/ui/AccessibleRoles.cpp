@@ -1,9 +1,11 @@
 #include "ui/AccessibleRoles.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include "ui/NamedPopupComboBox.h"
@@ -53,7 +55,10 @@ class PictureButtonAccessible : public QAccessibleWidget {
   PictureButton* button() const { return static_cast<PictureButton*>(widget()); }
 };
 
-// A drop-down list named by its accessible name, valued by its text.
+// A drop-down list named by its accessible name, valued by its text. A
+// closed list that cannot be typed into says its choice in the name as well:
+// screen readers on Linux read a combo box by its name, and Qt tells them the
+// name changed whenever the choice does.
 class NamedComboBoxAccessible : public QAccessibleWidget {
  public:
   explicit NamedComboBoxAccessible(QComboBox* box)
@@ -64,7 +69,10 @@ class NamedComboBoxAccessible : public QAccessibleWidget {
       return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
     }
     if (t == QAccessible::Name) {
-      return box()->accessibleName().isEmpty() ? text(QAccessible::Value) : box()->accessibleName();
+      const QString name = box()->accessibleName();
+      if (name.isEmpty()) return text(QAccessible::Value);
+      if (box()->isEditable() || box()->currentIndex() < 0) return name;
+      return name + QStringLiteral(": ") + box()->currentText();
     }
     return QAccessibleWidget::text(t);
   }
@@ -112,11 +120,60 @@ class NamedComboBoxAccessible : public QAccessibleWidget {
   QAbstractItemView* popupList() const { return NamedPopupComboBox::PopupList(box()); }
 };
 
+// The main window, a frame whose context menu's commands are its actions
+// too: a screen reader finds them without opening the menu.
+class MainWindowAccessible : public QAccessibleWidget {
+ public:
+  explicit MainWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    for (QAction* action : commands()) names << ActionName(action);
+    return names;
+  }
+
+  QStringList keyBindingsForAction(const QString& name) const override {
+    if (QAction* action = command(name)) {
+      return {action->shortcut().toString(QKeySequence::NativeText)};
+    }
+    return QAccessibleWidget::keyBindingsForAction(name);
+  }
+
+  void doAction(const QString& name) override {
+    if (QAction* action = command(name)) {
+      action->trigger();
+    } else {
+      QAccessibleWidget::doAction(name);
+    }
+  }
+
+ private:
+  static QString ActionName(const QAction* action) {
+    return QString(action->text()).remove(QLatin1Char('&'));
+  }
+  QList<QAction*> commands() const {
+    QList<QAction*> shown;
+    for (QAction* action : widget()->actions()) {
+      if (action->isVisible() && action->isEnabled() && !action->isSeparator() &&
+          !action->text().isEmpty()) {
+        shown << action;
+      }
+    }
+    return shown;
+  }
+  QAction* command(const QString& name) const {
+    for (QAction* action : commands()) {
+      if (ActionName(action) == name) return action;
+    }
+    return nullptr;
+  }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
   if (className == QLatin1String("alertwell::MainWindow")) {
-    return new QAccessibleWidget(widget, QAccessible::Window);
+    return new MainWindowAccessible(widget);
   }
   if (className == QLatin1String("alertwell::PictureButton")) {
     return new PictureButtonAccessible(static_cast<PictureButton*>(widget));

@@ -1,5 +1,7 @@
 #include "ui/CodeHighlighter.h"
 
+#include "ui/ReadableColours.h"
+
 namespace alertwell {
 namespace {
 
@@ -26,15 +28,31 @@ bool IsKeyword(QStringView word) {
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// The designed colours, chosen for a white page.
+const QColor kKeyword(0x00, 0x00, 0x9c);
+const QColor kString(0xa3, 0x15, 0x15);
+const QColor kComment(0x00, 0x80, 0x00);
+const QColor kNumber(0x80, 0x00, 0x80);
+
 }  // namespace
 
 CodeHighlighter::CodeHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
-  keyword_.setForeground(QColor(0x00, 0x00, 0x9c));
+  keyword_.setForeground(kKeyword);
   keyword_.setFontWeight(QFont::Bold);
-  string_.setForeground(QColor(0xa3, 0x15, 0x15));
-  comment_.setForeground(QColor(0x00, 0x80, 0x00));
+  string_.setForeground(kString);
+  comment_.setForeground(kComment);
   comment_.setFontItalic(true);
-  number_.setForeground(QColor(0x80, 0x00, 0x80));
+  number_.setForeground(kNumber);
+}
+
+void CodeHighlighter::UseBackground(const QColor& background) {
+  if (background == background_) return;
+  background_ = background;
+  keyword_.setForeground(ReadableOn(kKeyword, background));
+  string_.setForeground(ReadableOn(kString, background));
+  comment_.setForeground(ReadableOn(kComment, background));
+  number_.setForeground(ReadableOn(kNumber, background));
+  rehighlight();
 }
 
 void CodeHighlighter::highlightBlock(const QString& text) {

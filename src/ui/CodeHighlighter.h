@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QSyntaxHighlighter>
 
 namespace alertwell {
@@ -11,6 +12,10 @@ class CodeHighlighter : public QSyntaxHighlighter {
  public:
   explicit CodeHighlighter(QTextDocument* document);
 
+  // Colours that read on `background`: as designed on a light one, the same
+  // hues lighter on a dark one. Colours the text again.
+  void UseBackground(const QColor& background);
+
  protected:
   void highlightBlock(const QString& text) override;
 
@@ -19,6 +24,7 @@ class CodeHighlighter : public QSyntaxHighlighter {
   QTextCharFormat string_;
   QTextCharFormat comment_;
   QTextCharFormat number_;
+  QColor background_;
 };
 
 }  // namespace alertwell

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -10,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <algorithm>
+#include <cmath>
 
 #include "model/Text.h"
 #include "ui/CodeHighlighter.h"
@@ -30,6 +33,12 @@ CodePane::CodePane(QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
   setUndoRedoEnabled(false);
+  // It fills the window right of the designed controls, however wide the
+  // user makes the window.
+  if (parent != nullptr) {
+    parent->installEventFilter(this);
+    setGeometry(CodePaneRect(parent->size()));
+  }
 }
 
 void CodePane::UseCodeFont() {
@@ -40,6 +49,14 @@ void CodePane::UseCodeFont() {
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(9);
   setFont(fixed);
+  highlighter_->UseBackground(palette().color(QPalette::Base));
+}
+
+void CodePane::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && codeFont_) {
+    highlighter_->UseBackground(palette().color(QPalette::Base));
+  }
 }
 
 void CodePane::showEvent(QShowEvent* event) {
@@ -103,13 +120,43 @@ void CodePane::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
-QRect CodePaneRect(int clientHeightTwips) {
-  return TwipsRect(kCodePaneLeft, kCodePaneMargin, kCodePaneWidth,
-                   clientHeightTwips - 2 * kCodePaneMargin);
+int CodePane::WidthShowingCode() const {
+  // Laid out as the pane lays a line out: tabs to the next stop, the rest
+  // at the font's own (fractional) advances.
+  const QFontMetricsF metrics(font());
+  const qreal stop = std::max<qreal>(tabStopDistance(), 1);
+  qreal widest = 0;
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+    qreal x = 0;
+    QString run;
+    for (const QChar c : block.text()) {
+      if (c != u'\t') {
+        run += c;
+        continue;
+      }
+      x += metrics.horizontalAdvance(run);
+      run.clear();
+      x = (std::floor(x / stop) + 1) * stop;
+    }
+    widest = std::max(widest, x + metrics.horizontalAdvance(run));
+  }
+  const qreal margins = 2 * document()->documentMargin() + 2 * frameWidth() +
+                        verticalScrollBar()->sizeHint().width() + cursorWidth();
+  return static_cast<int>(std::ceil(widest + margins));
 }
 
-int ClientWidthWithCodePane(int clientWidthTwips) {
-  return std::max(clientWidthTwips, kCodePaneLeft + kCodePaneWidth + kCodePaneMargin);
+bool CodePane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(CodePaneRect(parentWidget()->size()));
+  }
+  return QPlainTextEdit::eventFilter(watched, event);
+}
+
+QRect CodePaneRect(const QSize& client) {
+  const int left = Px(kCodePaneLeft);
+  const int margin = Px(kCodePaneMargin);
+  return QRect(left, margin, std::max(0, client.width() - left - margin),
+               std::max(0, client.height() - 2 * margin));
 }
 
 }  // namespace alertwell

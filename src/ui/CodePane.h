@@ -1,6 +1,7 @@
 #pragma once
 #include <QPlainTextEdit>
 #include <QRect>
+#include <QSize>
 #include <string>
 
 class QAction;
@@ -26,11 +27,16 @@ class CodePane : public QPlainTextEdit {
   const std::string& code() const { return code_; }
   // An entry added to the pane's own context menu (the toggle that hides it).
   void setExtraAction(QAction* action) { extra_ = action; }
+  // The pane's width, in pixels, that shows the widest line of the code
+  // without scrolling.
+  int WidthShowingCode() const;
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void UseCodeFont();
@@ -42,12 +48,15 @@ class CodePane : public QPlainTextEdit {
   QAction* extra_ = nullptr;
 };
 
-// The pane's width and the gap it keeps to the window's edges, in twips: it
-// stands right of the designed client area, as tall as the layout allows.
+// The pane's designed width and the gap it keeps to the window's edges, in
+// twips: it stands right of the designed client area, as tall as the layout
+// allows. The window may be made wider (the pane widens) or narrower, down to
+// the least width that still shows some code.
 inline constexpr int kCodePaneWidth = 5925;
+inline constexpr int kCodePaneLeastWidth = 1980;
 inline constexpr int kCodePaneMargin = 75;
 inline constexpr int kCodePaneLeft = 3600;
-QRect CodePaneRect(int clientHeightTwips);
-int ClientWidthWithCodePane(int clientWidthTwips);
+// The pane's place in a client area of `client` pixels.
+QRect CodePaneRect(const QSize& client);
 
 }  // namespace alertwell

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "codegen/CodeGenerator.h"
@@ -39,11 +40,13 @@
 #include "ui/PromptLimitWarning.h"
 #include "ui/PictureButton.h"
 #include "ui/ReadBackAction.h"
+#include "ui/ScreenFit.h"
 #include "ui/TemplateListModel.h"
 #include "ui/TestDesign.h"
 #include "ui/Twips.h"
 #include "ui/TypingCommandActivation.h"
 #include "ui/TypingCommandFocus.h"
+#include "ui/WindowContextMenu.h"
 #include "ui/WindowDeliveryHost.h"
 #include "ui/WindowRoutines.h"
 
@@ -126,8 +129,14 @@ void MainWindow::buildControls() {
                         const char* what) {
     auto* b = new PictureButton(group, this);
     PlaceControl(b, name);
-    b->setIcon(icon);
     b->setIconSize(iconSize);
+    // The platform's message-box icons keep their colours; the window's own
+    // pictures follow the palette.
+    if (group == 1) {
+      b->setIcon(icon);
+    } else {
+      b->setPicture(icon);
+    }
     b->setDescription(QString::fromUtf8(what));
     return b;
   };
@@ -268,7 +277,8 @@ void MainWindow::buildCodePane() {
   actCode_->setShortcut(QKeySequence(Qt::Key_F6));
   actCode_->setShortcutContext(Qt::WindowShortcut);
   addAction(actCode_);
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+  // It takes the read-back action and any other the window gets later.
+  new WindowContextMenu(*this, QStringLiteral("Window menu"));
   connect(actCode_, &QAction::toggled, this, [this](bool on) { ShowCodePane(on); });
 
   auto refresh = [this] { RefreshCode(); };
@@ -297,6 +307,19 @@ void MainWindow::ShowCodePane(bool shown) {
     codePane_->hide();
   }
   RefreshCode();
+  if (shown) WidenForCode();
+}
+
+void MainWindow::WidenForCode() {
+  // Wide enough for the longest line shown, never narrower than designed,
+  // and never wider than the screen; then kept on it.
+  const int designed = Px(kCodePaneLeft + kCodePaneWidth + kCodePaneMargin);
+  const int wanted =
+      std::max(designed, Px(kCodePaneLeft + kCodePaneMargin) + codePane().WidthShowingCode());
+  const int frame = frameGeometry().width() - width();
+  const int usable = UsableScreenArea(*this).width() - frame;
+  resize(std::max(minimumWidth(), usable > 0 ? std::min(wanted, usable) : wanted), height());
+  KeepOnScreen(*this);
 }
 
 CodePane& MainWindow::codePane() {
@@ -305,7 +328,6 @@ CodePane& MainWindow::codePane() {
   codePane_ = new CodePane(this);
   codePane_->hide();
   codePane_->setExtraAction(actCode_);
-  codePane_->setGeometry(CodePaneRect(clientHeight()));
   setTabOrder(extraFlags_, codePane_);  // last, as designed
   codePane_->installEventFilter(this);
   for (QWidget* w : codePane_->findChildren<QWidget*>()) w->installEventFilter(this);
@@ -317,10 +339,15 @@ int MainWindow::clientHeight() const {
 }
 
 void MainWindow::ApplyWindowSize() {
-  const int height = clientHeight();
-  const int width = codeShown_ ? ClientWidthWithCodePane(kClientWidth) : kClientWidth;
-  setFixedSize(Px(width), Px(height));
-  if (codePane_ != nullptr) codePane_->setGeometry(CodePaneRect(height));
+  const int height = Px(clientHeight());
+  if (!codeShown_) {
+    setFixedSize(Px(kClientWidth), height);
+  } else {
+    // The designed part keeps its size; the pane beside it takes the width
+    // the user gives the window.
+    setMinimumSize(Px(kCodePaneLeft + kCodePaneLeastWidth + kCodePaneMargin), height);
+    setMaximumSize(QWIDGETSIZE_MAX, height);
+  }
 }
 
 void MainWindow::RefreshCode() {
@@ -461,6 +488,8 @@ bool MainWindow::Load(std::unique_ptr<StartupRead> early) {
   } catch (...) {
   }
   show();
+  // Its frame is known now: the window with the pane fits it in too.
+  if (codeShown_) WidenForCode();
   try {
     if (ctx_.settings.DirectPaste != 0) butCopy_->setText(QStringLiteral("&Paste"));
   } catch (...) {

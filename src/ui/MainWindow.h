@@ -113,6 +113,7 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   void ShowWriteFailure(const std::string& description);
   void InsertLineBreakMarker();
   void ApplyWindowSize();
+  void WidenForCode();  // as the pane is shown
   // The toggle for the code pane; the pane itself is made by codePane().
   void buildCodePane();
   CodePane& codePane();

@@ -1,8 +1,10 @@
 #include "ui/PictureButton.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
 
 #include "ui/AccessibleRoles.h"
+#include "ui/ReadableColours.h"
 
 namespace alertwell {
 
@@ -21,6 +23,30 @@ PictureButton::PictureButton(int group, QWidget* parent) : QToolButton(parent), 
 void PictureButton::setDescription(const QString& text) {
   setToolTip(text);
   setAccessibleName(text);
+}
+
+void PictureButton::setPicture(const QIcon& picture) {
+  picture_ = picture;
+  showPictureOnFace();
+}
+
+void PictureButton::showPictureOnFace() {
+  const QColor face = palette().color(QPalette::Button);
+  if (!IsDarkFace(face) || picture_.isNull()) {
+    setIcon(picture_);  // as drawn: nothing to work out on a light face
+    return;
+  }
+  QIcon shown;
+  for (const QSize& size : picture_.availableSizes()) {
+    const QImage drawn = picture_.pixmap(size, 1.0).toImage();
+    shown.addPixmap(QPixmap::fromImage(PictureOnFace(drawn, face)));
+  }
+  setIcon(shown);
+}
+
+void PictureButton::changeEvent(QEvent* event) {
+  QToolButton::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && !picture_.isNull()) showPictureOnFace();
 }
 
 void PictureButton::setValue(int value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QString>
 #include <QToolButton>
 
@@ -31,6 +32,10 @@ class PictureButton : public QToolButton {
   bool actsAsPushButton() const { return actsAsPushButton_; }
   void setActsAsPushButton(bool push) { actsAsPushButton_ = push; }
 
+  // A picture drawn for this program in a few flat colours: on a dark
+  // button face (a dark palette) its dark strokes are drawn light.
+  void setPicture(const QIcon& picture);
+
   // Free text the handlers keep with the button.
   QString tag() const { return tag_; }
   void setTag(const QString& tag) { tag_ = tag; }
@@ -41,8 +46,10 @@ class PictureButton : public QToolButton {
  protected:
   void nextCheckState() override;
   void checkStateSet() override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void showPictureOnFace();
   void releaseOthersOfGroup();
   void onUserClick();
 
@@ -50,6 +57,7 @@ class PictureButton : public QToolButton {
   int value_ = 0;
   bool actsAsPushButton_ = false;
   QString tag_;
+  QIcon picture_;  // as drawn; null for an icon of the platform's
 };
 
 }  // namespace alertwell

@@ -30,7 +30,6 @@ QAction* AddReadBackAction(QWidget& window, AppContext& ctx, DeliveryHost& host,
       "Reads the MsgBox call selected in Visual Basic, or on the clipboard, into the designer"));
   QObject::connect(action, &QAction::triggered, &window, [command] { command->Run(); });
   window.addAction(action);
-  window.setContextMenuPolicy(Qt::ActionsContextMenu);
   return action;
 }
 

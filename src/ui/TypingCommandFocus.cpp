@@ -57,7 +57,12 @@ bool TypingCommandFocus::eventFilter(QObject* /*watched*/, QEvent* event) {
 void TypingCommandFocus::Offered(const FocusOffer& offer) {
   noPressCame_.stop();
   declined_.reset();
-  if (QApplication::activeModalWidget() != nullptr) return;
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    // Qt passes the focus on to the open modal window as well, but at the
+    // offer's time as it stands, which the server may refuse as too old.
+    offers_.Take(FocusOffer{static_cast<WindowHandle>(modal->window()->winId()), offer.time});
+    return;
+  }
   if (!PointerOnTypingCommand()) {
     offers_.Take(offer);
     return;

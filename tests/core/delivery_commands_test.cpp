@@ -473,7 +473,13 @@ TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
     Rig t;
     t.settings.MinOnCopy = 1;
     c.arrange(t);
+    // The warning says the code waits on the clipboard: it must already.
+    std::string onClipboardWhileWarned;
+    t.messages.onShow = [&t, &onClipboardWhileWarned](const FakeMessageService::Box&) {
+      onClipboardWhileWarned = t.clipboard.text;
+    };
     t.commands.CopyCode();
+    EXPECT_EQ(onClipboardWhileWarned, Rig::Code(c.baseTabs));
     EXPECT_EQ(t.clipboard.text, Rig::Code(c.baseTabs));
     EXPECT_EQ(t.settings.BaseTabs, c.baseTabs);
     EXPECT_EQ(t.generations, 1);

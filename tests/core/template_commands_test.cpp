@@ -324,18 +324,53 @@ TEST_F(TemplateCommandsTest, DeleteFailuresEmptyTheTextsAndMakeTheDesignNew) {
   messages.Script({IdYes});
   commands.DeleteSelected();
   ASSERT_TRUE(list.Choose("Beta"));
+  design.extraFlags = MsgStyle::HelpButton;
   messages.Script({IdYes});
   commands.DeleteSelected();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(store.records[1].name(), "");
   expectFailureBranch("last template");
+  // Nothing of the deleted template is left, and nothing counts as changed:
+  // New and closing ask no question about a template "".
+  const auto expectAsAfterNew = [&](const char* what) {
+    EXPECT_EQ(design.icons, (std::array<bool, 4>{})) << what;
+    EXPECT_EQ(design.buttonSet, 0) << what;
+    EXPECT_FALSE(design.default2 || design.default3 || design.modal) << what;
+    EXPECT_EQ(design.extraFlags, 0) << what;
+    EXPECT_FALSE(store.IsChanged()) << what;
+  };
+  expectAsAfterNew("last template");
+  messages.boxes.clear();
+  commands.NewDesign();
+  EXPECT_TRUE(messages.boxes.empty());
 
   // A new design with an empty list.
   design.message = "draft";
+  design.PressIcon(1);
+  design.buttonSet = 4;
   messages.boxes.clear();
   commands.DeleteSelected();
   EXPECT_EQ(messages.boxes.size(), 0u);
   expectFailureBranch("empty list");
+  expectAsAfterNew("empty list");
+}
+
+// A design read back from code starts from New: nothing of the design shown
+// before stays, the Flags menu's choices included.
+TEST_F(TemplateCommandsTest, NewDesignFromKeepsNothingOfTheDesignBefore) {
+  ASSERT_TRUE(list.Choose("Beta"));
+  design.extraFlags = MsgStyle::HelpButton | MsgStyle::RightAligned;
+  messages.Script({IdNo});
+  MessageBoxDesign read;
+  read.message = "Read";
+  read.icon = MessageIcon::Question;
+  read.buttonSet = 4;
+  ASSERT_TRUE(commands.NewDesignFrom(read));
+  EXPECT_EQ(design.extraFlags, 0);
+  EXPECT_EQ(design.icons, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(design.message, "Read");
+  EXPECT_EQ(list.EditText(), "Untitled");
+  EXPECT_TRUE(store.isNewDesign);
 }
 
 TEST_F(TemplateCommandsTest, NewWithoutChangesAsksNothing) {

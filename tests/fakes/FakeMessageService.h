@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class FakeMessageService : public MessageService {
     boxes.push_back({text, style, title, pendingBeep});
     events.push_back("box:" + text);
     pendingBeep = false;
+    if (onShow) onShow(boxes.back());
     if (answers.empty()) return IdOk;
     int answer = answers.front();
     answers.pop_front();
@@ -42,6 +44,8 @@ class FakeMessageService : public MessageService {
   std::vector<Box> boxes;
   std::vector<std::string> events;
   std::deque<int> answers;
+  // Runs while a box is up, as the user would look around then.
+  std::function<void(const Box&)> onShow;
 };
 
 }  // namespace alertwell::testing

@@ -5,7 +5,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -88,7 +90,7 @@ class AccessibilityTest : public QObject {
                              << QString::fromLatin1(name);
     };
     row("main", "cmbTemplate", "Template");
-    row("main", "cmbButtons", "Buttons");
+    row("main", "cmbButtons", "Buttons: OK");
     row("main", "txtMessage", "Message");
     row("config", "txtWavName", "Sound file");
     row("config", "txtLastCommand", "Add this line to the beginning of generated code:");
@@ -128,6 +130,57 @@ class AccessibilityTest : public QObject {
     // The list tells its name and, apart, what it holds.
     QCOMPARE(Node(h.window.get(), "cmbTemplate")->text(QAccessible::Value),
              QStringLiteral("Untitled"));
+  }
+
+  void theClosedButtonSetListSaysItsChoice() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    QComboBox* box = h.combo("cmbButtons");
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(box);
+    box->setCurrentIndex(3);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Buttons: YES, NO, CANCEL"));
+    QCOMPARE(node->text(QAccessible::Value), QStringLiteral("YES, NO, CANCEL"));
+    // The open list keeps the plain name; its entries carry the choices.
+    QCOMPARE(node->child(0)->text(QAccessible::Name), QStringLiteral("Buttons"));
+  }
+
+  // The window's context menu is there for a screen reader: its commands are
+  // the window's actions before the menu opens, and the menu that opens is
+  // one with a name and its entries, the same menu each time.
+  void theWindowsContextMenuReachesScreenReaders() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    QAccessibleActionInterface* actions =
+        QAccessible::queryAccessibleInterface(h.window.get())->actionInterface();
+    QVERIFY(actions != nullptr);
+    const QStringList names = actions->actionNames();
+    QVERIFY2(names.contains(QStringLiteral("Show code")), qPrintable(names.join(", ")));
+    QVERIFY2(names.contains(QStringLiteral("Read back MsgBox call")), qPrintable(names.join(", ")));
+    QCOMPARE(actions->keyBindingsForAction(QStringLiteral("Show code")), QStringList{"F6"});
+    actions->doAction(QStringLiteral("Show code"));
+    QVERIFY(h.window->codePaneShown());
+
+    QMenu* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+      // The menu key over a label, which has no menu of its own.
+      QWidget* label = h.window->findChild<QWidget*>(QStringLiteral("lblCaption"));
+      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(label, &key);
+      QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (first == nullptr) first = menu;
+      QCOMPARE(menu, first);
+      QAccessibleInterface* node = QAccessible::queryAccessibleInterface(menu);
+      QCOMPARE(node->role(), QAccessible::PopupMenu);
+      QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Window menu"));
+      QStringList entries;
+      for (int i = 0; i < node->childCount(); ++i) entries << node->child(i)->text(QAccessible::Name);
+      QVERIFY2(entries.contains(QStringLiteral("Show code")), qPrintable(entries.join(", ")));
+      QVERIFY2(entries.contains(QStringLiteral("Read back MsgBox call")), qPrintable(entries.join(", ")));
+      menu->close();
+      QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    }
   }
 
   void popupListsAreNamedWhenFirstNeeded_data() {

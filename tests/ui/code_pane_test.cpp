@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -246,6 +247,62 @@ class CodePaneTest : public QObject {
     QVERIFY(!pane->isVisible());
   }
 
+  // Shown near the screen's right edge, the wider window moves left rather
+  // than grow past the edge.
+  void showingThePaneKeepsTheWindowOnItsScreen() {
+    MainWindowHarness h;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int nearTheEdge = area.right() - Px(alertwell::kClientWidth) - 20;
+    QVERIFY(h.WriteIni("[Settings 32]\nWindowX=" + QByteArray::number(nearTheEdge * 15) +
+                       "\nWindowY=1500\n"));
+    QVERIFY(h.Start());
+    QCOMPARE(h.window->x(), nearTheEdge);
+    QTest::keyClick(h.window.get(), Qt::Key_F6);
+    QVERIFY(h.window->codePaneShown());
+    QVERIFY2(area.contains(h.window->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(h.window->x()).arg(h.window->y())
+                            .arg(h.window->width()).arg(h.window->height())));
+    QCOMPARE(h.window->y(), 100);  // moved left only
+  }
+
+  // A typical call, a prompt, a title and a button set, shows whole.
+  void thePaneShowsATypicalLineWhole() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    h.text("txtMessage")->setText(QStringLiteral("Delete the file?"));
+    h.text("txtCaption")->setText(QStringLiteral("Delete"));
+    h.combo("cmbButtons")->setCurrentIndex(4);
+    QTest::keyClick(h.window.get(), Qt::Key_F6);
+    CodePane* pane = PaneOf(h);
+    QVERIFY(pane->toPlainText().contains(
+        QStringLiteral("Resp% = msgbox(\"Delete the file?\", vbYesNo, \"Delete\")")));
+    QCOMPARE(pane->horizontalScrollBar()->maximum(), 0);
+  }
+
+  // With the pane the window can be made wider or narrower, the pane taking
+  // the difference; the designed part, its height included, stays as it is.
+  void theWindowsWidthIsTheUsersWithThePane() {
+    MainWindowHarness h;
+    QVERIFY(h.Start());
+    const QSize specified = h.window->size();
+    const QRect test = h.button("butTest")->geometry();
+    h.window->ShowCodePane(true);
+    QVERIFY(h.window->minimumWidth() < h.window->maximumWidth());
+    QCOMPARE(h.window->minimumHeight(), specified.height());
+    QCOMPARE(h.window->maximumHeight(), specified.height());
+    CodePane* pane = PaneOf(h);
+    for (int width : {h.window->minimumWidth(), 760}) {
+      h.window->resize(width, specified.height());
+      QTRY_COMPARE(h.window->width(), width);
+      QCOMPARE(pane->geometry().right() + 1 + Px(75), width);
+      QCOMPARE(pane->x(), Px(alertwell::kClientWidth));
+      QCOMPARE(h.button("butTest")->geometry(), test);
+    }
+    h.window->ShowCodePane(false);
+    QCOMPARE(h.window->size(), specified);
+    QCOMPARE(h.window->minimumSize(), h.window->maximumSize());
+  }
+
   void toggleHasItsNameShortcutAndMenuEntry() {
     MainWindowHarness h;
     QVERIFY(h.Start());
@@ -254,7 +311,7 @@ class CodePaneTest : public QObject {
     QVERIFY(toggle->isCheckable());
     QCOMPARE(toggle->shortcut(), QKeySequence(Qt::Key_F6));
     QVERIFY(h.window->actions().contains(toggle));
-    QCOMPARE(h.window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(h.window->findChild<QMenu*>(QStringLiteral("mnuWindow"))->actions().contains(toggle));
     toggle->trigger();
     QVERIFY(h.window->codePaneShown() && toggle->isChecked());
     QCOMPARE(PaneOf(h)->accessibleName(), QStringLiteral("Generated code"));

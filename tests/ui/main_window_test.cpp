@@ -614,7 +614,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.templates()->currentText(), QString());
     QCOMPARE(h.text("txtMessage")->text(), QString());
     QVERIFY(h.window->store().isNewDesign);
-    QVERIFY(h.window->designControls().IconPressed(0));  // the other controls stay
+    // Nothing of the deleted template stays, and closing asks nothing.
+    QVERIFY(!h.window->designControls().IconPressed(0));
+    QVERIFY(!h.window->store().IsChanged());
   }
 
   void newAsksAboutChanges_data() {

@@ -2,6 +2,7 @@
 // load a MsgBox call from the clipboard as a new, unsaved design; a call
 // that cannot be read is told and changes nothing.
 #include <QAction>
+#include <QMenu>
 #include <QSignalBlocker>
 
 #include "MainWindowHarness.h"
@@ -73,8 +74,7 @@ class ReadBackTest : public QObject {
     QVERIFY(h.Start());
     QAction* action = ReadBackAction(h);
     QVERIFY(action != nullptr);
-    QCOMPARE(h.window->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QVERIFY(h.window->actions().contains(action));
+    QVERIFY(h.window->findChild<QMenu*>(QStringLiteral("mnuWindow"))->actions().contains(action));
     QCOMPARE(action->text(), QStringLiteral("&Read back MsgBox call"));
     QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
   }

@@ -23,13 +23,34 @@ std::optional<FocusOffer> X11FocusOffers::Read(std::string_view nativeType,
     takeFocus_ = display_->atom("WM_TAKE_FOCUS");
   }
   if (message->type != protocols_ || message->data.data32[0] != takeFocus_) return std::nullopt;
-  return FocusOffer{message->window, message->data.data32[1]};
+  offeredTime_ = message->data.data32[1];
+  focusWhenOffered_ = FocusedWindow();
+  return FocusOffer{message->window, offeredTime_};
+}
+
+Window X11FocusOffers::FocusedWindow() const {
+  Window focused = None;
+  int revert = 0;
+  XGetInputFocus(display_->get(), &focused, &revert);
+  return focused;
 }
 
 void X11FocusOffers::Take(const FocusOffer& offer) {
   Display* display = display_->get();
+  const auto window = static_cast<Window>(offer.window);
   X11ErrorTrap trap(display);  // the window may be gone or unmapped by now
-  XSetInputFocus(display, static_cast<Window>(offer.window), RevertToParent, offer.time);
+  XSetInputFocus(display, window, RevertToParent, offer.time);
+  if (trap.Failed()) return;
+  const Window focused = FocusedWindow();
+  if (focused == window) return;
+  // The server ignores a request older than the focus's last change. Some
+  // window managers (icewm) put on their offer a time from before a focus
+  // change they made themselves: when the focus is still where it was as
+  // the offer came, that offer is the latest word on it, and it is taken
+  // now (for the window offered, or one it passes the offer on to). A focus
+  // moved since (the user went on elsewhere) stays.
+  if (offer.time != offeredTime_ || focused != focusWhenOffered_) return;
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
   trap.Failed();
 }
 

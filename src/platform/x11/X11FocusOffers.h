@@ -18,9 +18,14 @@ class X11FocusOffers : public FocusOffers {
   void Take(const FocusOffer& offer) override;
 
  private:
+  Window FocusedWindow() const;
+
   std::shared_ptr<X11Display> display_;
   Atom protocols_ = None;
   Atom takeFocus_ = None;
+  // The time of the last offer read, and where the focus was as it came.
+  std::uint32_t offeredTime_ = 0;
+  Window focusWhenOffered_ = None;
 };
 
 }  // namespace alertwell
