@@ -21,7 +21,7 @@ tests=(
   time wmctrl desktop-file-utils dbus-daemon acl
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64
   dbus-x11 parcellite
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   libreoffice-core libreoffice-calc
 )
 

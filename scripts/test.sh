@@ -6,7 +6,8 @@
 # ALERTWELL_WINE_E2E=0) and under sway's XWayland, the Debian package
 # installed and started, the core tests for Windows under Wine, and a
 # bounded run of every fuzzer; first, a check that system headers stay in
-# src/platform/ and that no layer includes one above it.
+# src/platform/ and that no layer includes one above it, and one that the
+# lines the last commit changed are formatted.
 # Stages run side by side where they share nothing (each end-to-end run has
 # a display of its own); each one's output goes to build/ci/STAGE.log, shown
 # when it fails, and a table of stages, results and times ends the run.
@@ -61,6 +62,8 @@ header_checks() {
 # stage NAME [--needs "..."] [--after "..."] -- COMMAND
 stage headers -- header_checks
 stage deps -- bash scripts/install-deps.sh --tests
+# The lines the last commit changed, formatted as .clang-format says.
+stage format --needs deps -- stage_script scripts/check-format.sh
 stage build --needs deps -- build_tests
 stage tests --needs build -- ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
 stage asan-build --needs deps -- background build_sanitizers

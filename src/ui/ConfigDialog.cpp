@@ -133,7 +133,8 @@ void PlaceControls(QDialog* dialog, const std::vector<MadeControl>& made) {
       sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(*row, 1.0).width());
   for (const auto& [widget, row] : made) {
     const QRect px = ToPixels(*row, sx);
-    widget->setGeometry(hasCaption(widget) ? GrownAboutMiddle(px, widget->sizeHint().height()) : px);
+    widget->setGeometry(hasCaption(widget) ? GrownAboutMiddle(px, widget->sizeHint().height())
+                                           : px);
   }
   dialog->setFixedSize(ScaledPx(kConfigDialogWidth, sx), Px(kConfigDialogHeight));
 }
@@ -190,9 +191,9 @@ void ConfigDialog::buildControls() {
   // The logo is drawn in the size designed for it, sharp on dense screens.
   auto* logo = findChild<QLabel*>(QStringLiteral("picLogo"));
   const ConfigControlRow* logoRow = ConfigControlNamed("picLogo");
-  logo->setPixmap(QIcon(QStringLiteral(":/config/logo.svg"))
-                      .pixmap(TwipsRect(0, 0, logoRow->width, logoRow->height).size(),
-                              devicePixelRatioF()));
+  logo->setPixmap(
+      QIcon(QStringLiteral(":/config/logo.svg"))
+          .pixmap(TwipsRect(0, 0, logoRow->width, logoRow->height).size(), devicePixelRatioF()));
   logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -261,10 +262,15 @@ void ConfigDialog::setUpControls() {
 
   // Screen readers name each box by its label.
   const std::pair<const char*, QWidget*> buddies[] = {
-      {"lblLastCommand", txtLastCommand_}, {"lblTabsWidth", txtTabsWidth_},
-      {"lblBaseTabs", txtBaseTabs_},       {"lblVar0", txtVarCapt_},
-      {"lblVar1", txtVarMsg_},             {"lblVar2", txtVarResp_},
-      {"lblVarNL", txtVarNL_},             {"lblRespStyle", cmbRespStyle_}};
+      {"lblLastCommand", txtLastCommand_},
+      {"lblTabsWidth", txtTabsWidth_},
+      {"lblBaseTabs", txtBaseTabs_},
+      {"lblVar0", txtVarCapt_},
+      {"lblVar1", txtVarMsg_},
+      {"lblVar2", txtVarResp_},
+      {"lblVarNL", txtVarNL_},
+      {"lblRespStyle", cmbRespStyle_},
+  };
   for (const auto& [label, field] : buddies)
     findChild<QLabel*>(QString::fromLatin1(label))->setBuddy(field);
 

@@ -8,14 +8,10 @@ namespace alertwell {
 
 // The code header editor's layout as designed: the one place that states it.
 inline constexpr ControlPlace kHeaderEditorLayout[] = {
-    {"txtHeader", 135, 150, 8295, 2265},
-    {"butDate", 135, 2610, 375, 375},
-    {"butTime", 495, 2610, 375, 375},
-    {"butCut", 1170, 2610, 375, 375},
-    {"butCopy", 1530, 2610, 375, 375},
-    {"butPaste", 1890, 2610, 375, 375},
-    {"chkLongDate", 2790, 2670, 1785, 270},
-    {"butOK", 6105, 2640, 1125, 345},
+    {"txtHeader", 135, 150, 8295, 2265},    {"butDate", 135, 2610, 375, 375},
+    {"butTime", 495, 2610, 375, 375},       {"butCut", 1170, 2610, 375, 375},
+    {"butCopy", 1530, 2610, 375, 375},      {"butPaste", 1890, 2610, 375, 375},
+    {"chkLongDate", 2790, 2670, 1785, 270}, {"butOK", 6105, 2640, 1125, 345},
     {"butCancel", 7305, 2640, 1125, 345},
 };
 

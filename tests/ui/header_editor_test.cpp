@@ -291,10 +291,8 @@ class HeaderEditorTest : public QObject {
       auto* c = dlg_->findChild<QWidget*>(name);
       QVERIFY2(c != nullptr, qPrintable(name));
       const QRect designed = TwipsRect(place.left, place.top, place.width, place.height);
-      if (name == "chkLongDate")
-        QCOMPARE(c->geometry().left(), designed.left());
-      else
-        QCOMPARE(c->geometry(), designed);
+      if (name == "chkLongDate") QCOMPARE(c->geometry().left(), designed.left());
+      else QCOMPARE(c->geometry(), designed);
       QVERIFY2(dlg_->rect().contains(c->geometry()), qPrintable(name));
     }
   }
