@@ -5,8 +5,8 @@ namespace alertwell {
 
 // The configuration dialog as designed: the one place that states its pages
 // and its controls. The dialog makes one control for each row, in the order
-// of the rows; a new option is one row here (and its member, its load and its
-// store in ConfigDialog).
+// of the rows; a new option is one row here, and in ConfigDialog its member
+// (findControls), its place in the focus order, its load and its store.
 
 inline constexpr std::string_view kConfigDialogName = "frmConfig";
 
