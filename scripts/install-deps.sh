@@ -24,7 +24,7 @@ tests=(
   lintian appstream  # the package stage checks the package, its desktop entry and metainfo
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64
   dbus-x11 parcellite
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   libreoffice-core libreoffice-calc
 )
 

@@ -6,7 +6,8 @@
 # ALERTWELL_WINE_E2E=0) and under sway's XWayland, the Debian package
 # installed and started, the core tests for Windows under Wine, and a
 # bounded run of every fuzzer; first, a check that system headers stay in
-# src/platform/.
+# src/platform/ and that no layer includes one above it, and one that the
+# lines the last commit changed are formatted.
 # Stages run side by side where they share nothing (each end-to-end run has
 # a display of its own); each one's output goes to build/ci/STAGE.log, shown
 # when it fails, and a table of stages, results and times ends the run.
@@ -52,9 +53,17 @@ desktop_e2e() {
   ALERTWELL_E2E_DESKTOP=1 stage_script tests/e2e/run-e2e.sh "$root/build/test"
 }
 
+# System headers stay in src/platform/, and each layer includes only the
+# layers below it.
+header_checks() {
+  stage_script scripts/check-system-headers.sh && stage_script scripts/check-layers.sh
+}
+
 # stage NAME [--needs "..."] [--after "..."] -- COMMAND
-stage headers -- stage_script scripts/check-system-headers.sh
+stage headers -- header_checks
 stage deps -- bash scripts/install-deps.sh --tests
+# The lines the last commit changed, formatted as .clang-format says.
+stage format --needs deps -- stage_script scripts/check-format.sh
 stage build --needs deps -- build_tests
 stage tests --needs build -- ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
 stage asan-build --needs deps -- background build_sanitizers

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 
-#include "codegen/ReplaceAll.h"
 #include "model/ButtonFlagTable.h"
 #include "model/Text.h"
 

@@ -1,6 +1,6 @@
 #include "codegen/CodeHeader.h"
 
-#include "codegen/ReplaceAll.h"
+#include "model/Text.h"
 
 namespace alertwell {
 

@@ -1,8 +1,6 @@
 #pragma once
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "model/ButtonFlagTable.h"
 
@@ -33,11 +31,5 @@ inline constexpr std::int32_t kAllExtraFlags = [] {
 inline constexpr std::int32_t KnownExtraFlags(std::int64_t value) {
   return static_cast<std::int32_t>(value & kAllExtraFlags);
 }
-
-// VB refuses a prompt longer than this many characters.
-inline constexpr std::size_t kPromptLimit = 1024;
-// Characters of the prompt a message becomes: each line break counts as
-// CR LF, each UTF-8 sequence as one character.
-std::size_t PromptLength(std::string_view message);
 
 }  // namespace alertwell

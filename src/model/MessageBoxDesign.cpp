@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "codegen/ReplaceAll.h"
 #include "model/ExtraFlags.h"
+#include "model/Text.h"
 
 namespace alertwell {
 
@@ -73,6 +73,15 @@ MessageIcon IconFromChoice(const IconChoice& values) {
 
 std::string MakeTestPrompt(std::string_view message) {
   return ReplaceAll(message, kLineBreakMarker, "\r\n");
+}
+
+std::size_t PromptLength(std::string_view message) {
+  const std::string prompt = MakeTestPrompt(message);
+  std::size_t characters = 0;
+  for (unsigned char c : prompt) {
+    if ((c & 0xC0) != 0x80) ++characters;  // continuation bytes belong to their lead
+  }
+  return characters;
 }
 
 std::string TestBoxTitle(const MessageBoxDesign& design) {

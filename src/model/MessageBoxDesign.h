@@ -84,6 +84,12 @@ MessageIcon IconFromChoice(const IconChoice& values);
 // The prompt the Test box shows: every marker becomes CR LF.
 std::string MakeTestPrompt(std::string_view message);
 
+// VB refuses a prompt longer than this many characters.
+inline constexpr std::size_t kPromptLimit = 1024;
+// Characters of the prompt a message becomes: each line break counts as
+// CR LF, each UTF-8 sequence as one character.
+std::size_t PromptLength(std::string_view message);
+
 // Title of the Test box: the caption, or "Your app name" when it is empty.
 std::string TestBoxTitle(const MessageBoxDesign& design);
 

@@ -44,4 +44,11 @@ std::string LowerCase(std::string_view text);
 // Every line break (CR LF, a lone CR, a lone LF) becomes CR LF.
 std::string ToCrLf(std::string_view text);
 
+// Replaces every occurrence of `search`, scanning left to right and going on
+// right behind each match, so matches never overlap and replaced text is
+// never searched again. Matching is exact and case-sensitive. An empty
+// search text leaves the source unchanged.
+std::string ReplaceAll(std::string_view source, std::string_view search,
+                       std::string_view replacement);
+
 }  // namespace alertwell

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "model/Text.h"
 #include "ui/AppContext.h"
 #include "ui/CheckBoxFrame.h"
+#include "ui/ConfigDialogLayout.h"
 #include "ui/DesignFont.h"
 #include "ui/DrawnPictures.h"
 #include "ui/DialogKeys.h"
@@ -48,20 +51,92 @@ namespace {
 constexpr int kTabRowTwips = 350;
 constexpr int kPageFrameTwips = 30;
 
-// A control's place as designed, in twips; on a page it is measured from the
-// tab control's corner.
-struct DesignRect {
-  int left, top, width, height;
-  bool onPage = false;
-};
-DesignRect D(int left, int top, int width, int height) { return {left, top, width, height, false}; }
-DesignRect P(int left, int top, int width, int height) { return {left, top, width, height, true}; }
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-// Pixels for a design place, stretched across by `sx`.
-QRect ToPixels(const DesignRect& d, double sx) {
-  const int left = d.onPage ? d.left - kPageFrameTwips : d.left;
-  const int top = d.onPage ? d.top - kTabRowTwips : d.top;
-  return QRect(ScaledPx(left, sx), Px(top), ScaledPx(d.width, sx), Px(d.height));
+bool IsPage(std::string_view name) {
+  return std::any_of(std::begin(kConfigPages), std::end(kConfigPages),
+                     [name](const ConfigPage& page) { return page.name == name; });
+}
+
+// Pixels for a row's place, stretched across by `sx`.
+QRect ToPixels(const ConfigControlRow& row, double sx) {
+  const bool onPage = IsPage(row.in);
+  const int left = onPage ? row.left - kPageFrameTwips : row.left;
+  const int top = onPage ? row.top - kTabRowTwips : row.top;
+  return QRect(ScaledPx(left, sx), Px(top), ScaledPx(row.width, sx), Px(row.height));
+}
+
+QWidget* MakeControl(ConfigControlKind kind, const QString& caption, QWidget* parent) {
+  switch (kind) {
+    case ConfigControlKind::Tabs: return new QTabWidget(parent);
+    case ConfigControlKind::Button: return new QPushButton(caption, parent);
+    case ConfigControlKind::Check: return new QCheckBox(caption, parent);
+    case ConfigControlKind::Option: return new QRadioButton(caption, parent);
+    case ConfigControlKind::Edit: return new QLineEdit(parent);
+    case ConfigControlKind::Label: return new QLabel(caption, parent);
+    case ConfigControlKind::List: return new QComboBox(parent);
+    case ConfigControlKind::Frame: return new CheckBoxFrame(parent);
+  }
+  return nullptr;
+}
+
+// A control made for a row of the layout.
+struct MadeControl {
+  QWidget* widget;
+  const ConfigControlRow* row;
+};
+
+// One control for each row of the layout, held by the window the row names;
+// the tab control gets its pages as it is made.
+std::vector<MadeControl> MakeControls(QDialog* dialog) {
+  std::vector<MadeControl> made;
+  QTabWidget* tabs = nullptr;
+  auto holder = [&](std::string_view name) -> QWidget* {
+    if (name == kConfigDialogName) return dialog;
+    for (const MadeControl& control : made)
+      if (control.row->name == name) return control.widget;
+    for (int i = 0; tabs != nullptr && i < tabs->count(); ++i)
+      if (tabs->widget(i)->objectName() == ToQString(name)) return tabs->widget(i);
+    return nullptr;
+  };
+  for (const ConfigControlRow& row : kConfigDialogLayout) {
+    QWidget* widget = MakeControl(row.kind, ToQString(row.caption), holder(row.in));
+    widget->setObjectName(ToQString(row.name));
+    made.push_back({widget, &row});
+    if (row.kind == ConfigControlKind::Tabs) {
+      tabs = static_cast<QTabWidget*>(widget);
+      for (const ConfigPage& page : kConfigPages) {
+        auto* pageWidget = new QWidget;
+        pageWidget->setObjectName(ToQString(page.name));
+        tabs->addTab(pageWidget, ToQString(page.caption));
+      }
+    }
+  }
+  return made;
+}
+
+// Puts every control at its place. The design's sizes fit the font it was
+// drawn for. A wider desktop font stretches the layout evenly across, so that
+// no caption is cut; a taller one lets each caption grow about its middle
+// (the rows have room for it).
+void PlaceControls(QDialog* dialog, const std::vector<MadeControl>& made) {
+  auto hasCaption = [](const QWidget* widget) {
+    const auto* l = qobject_cast<const QLabel*>(widget);
+    const auto* b = qobject_cast<const QAbstractButton*>(widget);
+    return (b && !b->text().isEmpty()) || (l && !l->wordWrap() && !l->text().isEmpty());
+  };
+  double sx = 1.0;
+  for (const auto& [widget, row] : made)
+    if (hasCaption(widget))
+      sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(*row, 1.0).width());
+  for (const auto& [widget, row] : made) {
+    const QRect px = ToPixels(*row, sx);
+    widget->setGeometry(hasCaption(widget) ? GrownAboutMiddle(px, widget->sizeHint().height())
+                                           : px);
+  }
+  dialog->setFixedSize(ScaledPx(kConfigDialogWidth, sx), Px(kConfigDialogHeight));
 }
 
 const char* const kNoticeText =
@@ -85,7 +160,7 @@ void RunStep(Step&& step) {
 ConfigDialog::ConfigDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags),
       ctx_(ctx) {
-  setObjectName(QStringLiteral("frmConfig"));
+  setObjectName(ToQString(kConfigDialogName));
   setWindowTitle(QStringLiteral("Configuration"));
   setModal(true);
   setFont(DesignFont(true));
@@ -107,55 +182,54 @@ ConfigDialog::~ConfigDialog() = default;
 void ConfigDialog::setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
 void ConfigDialog::buildControls() {
-  std::vector<std::pair<QWidget*, DesignRect>> design;
-  auto place = [&design](QWidget* widget, DesignRect rect) { design.emplace_back(widget, rect); };
-  auto button = [&](QWidget* parent, const char* name, const QString& caption, DesignRect rect) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    place(b, rect);
-    return b;
-  };
-  auto check = [&](QWidget* parent, const char* name, const QString& caption, DesignRect rect) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    place(c, rect);
-    return c;
-  };
-  auto edit = [&](QWidget* parent, const char* name, DesignRect rect) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    place(e, rect);
-    e->installEventFilter(this);
-    return e;
-  };
-  auto label = [&](QWidget* parent, const char* name, const QString& caption, DesignRect rect) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    place(l, rect);
-    return l;
-  };
+  const std::vector<MadeControl> made = MakeControls(this);
+  tabs_ = findChild<QTabWidget*>(QStringLiteral("TabDlg"));
+  findControls();
+  setUpControls();
+  PlaceControls(this, made);
+  // The logo is drawn in the size designed for it, sharp on dense screens.
+  auto* logo = findChild<QLabel*>(QStringLiteral("picLogo"));
+  const ConfigControlRow* logoRow = ConfigControlNamed("picLogo");
+  logo->setPixmap(DialogPicture("logo").pixmap(
+      TwipsRect(0, 0, logoRow->width, logoRow->height).size(), devicePixelRatioF()));
+  logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
 
-  tabs_ = new QTabWidget(this);
-  tabs_->setObjectName(QStringLiteral("TabDlg"));
-  place(tabs_, D(105, 120, 6075, 3615));
+void ConfigDialog::findControls() {
+  auto find = [this]<typename T>(T*& member, const char* name) {
+    member = findChild<T*>(QString::fromLatin1(name));
+  };
+  find(butHelp_, "butHelp");
+  find(butOK_, "butOK");
+  find(butCancel_, "butCancel");
+  find(chkSoundOnCopy_, "chkSoundOnCopy");
+  find(txtWavName_, "txtWavName");
+  find(txtLastCommand_, "txtLastCommand");
+  find(chkMinOnCopy_, "chkMinOnCopy");
+  find(chkRespIfBlock_, "chkRespIfBlock");
+  find(chkBeepOnTest_, "chkBeepOnTest");
+  find(chkShowPaste_, "chkShowPaste");
+  find(butHeaderEditor_, "butHeaderEditor");
+  find(txtTabsWidth_, "txtTabsWidth");
+  find(txtBaseTabs_, "txtBaseTabs");
+  find(frmVar_, "frmVar");
+  find(chkUseVar_, "chkUseVar");
+  find(txtVarCapt_, "txtVarCapt");
+  find(txtVarMsg_, "txtVarMsg");
+  find(txtVarResp_, "txtVarResp");
+  find(txtVarNL_, "txtVarNL");
+  find(frmConst_, "frmConst");
+  find(chkUseConst_, "chkUseConst");
+  find(optVB3Const_, "optVB3Const");
+  find(optVB4Const_, "optVB4Const");
+  find(chkRespConst_, "chkRespConst");
+  find(cmbRespStyle_, "cmbRespStyle");
+  find(lblAboutText_, "lblAboutText");
+}
+
+void ConfigDialog::setUpControls() {
   tabs_->setUsesScrollButtons(false);
   tabs_->setAccessibleName(QStringLiteral("Pages"));
-  auto* misc = new QWidget;
-  auto* vars = new QWidget;
-  auto* consts = new QWidget;
-  auto* about = new QWidget;
-  misc->setObjectName(QStringLiteral("pageMisc"));
-  vars->setObjectName(QStringLiteral("pageVariables"));
-  consts->setObjectName(QStringLiteral("pageConstants"));
-  about->setObjectName(QStringLiteral("pageAbout"));
-  tabs_->addTab(misc, QStringLiteral("Misc."));
-  tabs_->addTab(vars, QStringLiteral("Variables"));
-  tabs_->addTab(consts, QStringLiteral("Constants"));
-  tabs_->addTab(about, QStringLiteral("About"));
-
-  butHelp_ = button(this, "butHelp", QStringLiteral("&Help"), D(105, 3855, 1125, 345));
-  butOK_ = button(this, "butOK", QStringLiteral("&OK"), D(3870, 3855, 1125, 345));
-  butCancel_ = button(this, "butCancel", QStringLiteral("Cancel"), D(5055, 3855, 1125, 345));
   butOK_->setDefault(true);
   // Clicking Cancel must not take the focus: leaving a field for Cancel would
   // run the field's check on a dialog that is being thrown away.
@@ -163,139 +237,55 @@ void ConfigDialog::buildControls() {
   connect(butOK_, &QPushButton::clicked, this, &ConfigDialog::accept);
   connect(butCancel_, &QPushButton::clicked, this, &ConfigDialog::reject);
   connect(butHelp_, &QPushButton::clicked, this, &ConfigDialog::showHelp);
+  for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
 
   // Misc.
-  chkSoundOnCopy_ = check(misc, "chkSoundOnCopy",
-                          QStringLiteral("&Play this sound file when action succeed:"),
-                          P(465, 630, 3240, 270));
-  txtWavName_ = edit(misc, "txtWavName", P(465, 915, 5145, 300));
   txtWavName_->setEnabled(false);
   txtWavName_->setAccessibleName(QStringLiteral("Sound file"));
-  auto* lblLastCommand =
-      label(misc, "lblLastCommand",
-            QStringLiteral("Add this line to the beginning of generated code:"),
-            P(480, 1335, 3570, 225));
-  txtLastCommand_ = edit(misc, "txtLastCommand", P(465, 1575, 5145, 300));
-  lblLastCommand->setBuddy(txtLastCommand_);
-  chkMinOnCopy_ = check(misc, "chkMinOnCopy", QStringLiteral("&Minimize window after copy"),
-                        P(465, 2055, 2415, 270));
-  chkRespIfBlock_ = check(misc, "chkRespIfBlock", QStringLiteral("Generate &SELECT CASE block"),
-                          P(2895, 2055, 2670, 270));
-  chkBeepOnTest_ = check(misc, "chkBeepOnTest", QStringLiteral("&Beep on dialog test"),
-                         P(465, 2490, 1785, 270));
-  chkShowPaste_ = check(misc, "chkShowPaste",
-                        QStringLiteral("Direct &paste to VB instead of clipbrd"),
-                        P(2895, 2490, 2910, 270));
-  butHeaderEditor_ = button(misc, "butHeaderEditor", QStringLiteral(" H&eader editor..."),
-                            P(465, 2925, 1800, 345));
-  auto* lblTabsWidth =
-      label(misc, "lblTabsWidth", QStringLiteral("TAB width:"), P(2880, 3000, 780, 195));
-  txtTabsWidth_ = edit(misc, "txtTabsWidth", P(3720, 2955, 315, 300));
-  lblTabsWidth->setBuddy(txtTabsWidth_);
-  auto* lblBaseTabs =
-      label(misc, "lblBaseTabs", QStringLiteral("Default indent:"), P(4215, 3000, 1035, 195));
-  txtBaseTabs_ = edit(misc, "txtBaseTabs", P(5310, 2947, 315, 300));
-  lblBaseTabs->setBuddy(txtBaseTabs_);
   connect(chkSoundOnCopy_, &QCheckBox::toggled, this, &ConfigDialog::applySoundRule);
   connect(chkShowPaste_, &QCheckBox::toggled, this, &ConfigDialog::applyShowPasteRule);
   connect(chkRespIfBlock_, &QCheckBox::toggled, this, &ConfigDialog::applyRespIfBlockRule);
   connect(butHeaderEditor_, &QPushButton::clicked, this, &ConfigDialog::openHeaderEditor);
 
-  // Variables. The frame's title is the check box sitting on its top border.
-  frmVar_ = new CheckBoxFrame(vars);
-  frmVar_->setObjectName(QStringLiteral("frmVar"));
-  place(frmVar_, P(525, 765, 5055, 1995));
-  chkUseVar_ = check(frmVar_, "chkUseVar", QStringLiteral("&Use variables in generated code"),
-                     D(195, 0, 2625, 255));
+  // Variables and Constants: the frames are named after their title boxes.
   static_cast<CheckBoxFrame*>(frmVar_)->setTitleWidget(chkUseVar_);
-  auto* lblVarCapt = label(frmVar_, "lblVar0", QStringLiteral("Caption:"), D(285, 465, 990, 240));
-  txtVarCapt_ = edit(frmVar_, "txtVarCapt", D(1620, 420, 3195, 285));
-  auto* lblVarMsg = label(frmVar_, "lblVar1", QStringLiteral("Message:"), D(285, 975, 1020, 240));
-  txtVarMsg_ = edit(frmVar_, "txtVarMsg", D(1620, 930, 3195, 285));
-  auto* lblVarResp =
-      label(frmVar_, "lblVar2", QStringLiteral("Response:"), D(300, 1470, 1020, 240));
-  txtVarResp_ = edit(frmVar_, "txtVarResp", D(1620, 1440, 3195, 285));
-  auto* lblVarNL =
-      label(vars, "lblVarNL", QStringLiteral("Variable for linefeed:"), P(825, 3015, 1905, 195));
-  txtVarNL_ = edit(vars, "txtVarNL", P(2850, 2970, 2490, 300));
-  // Screen readers name each box by its label.
-  lblVarCapt->setBuddy(txtVarCapt_);
-  lblVarMsg->setBuddy(txtVarMsg_);
-  lblVarResp->setBuddy(txtVarResp_);
-  lblVarNL->setBuddy(txtVarNL_);
   connect(chkUseVar_, &QCheckBox::toggled, this, &ConfigDialog::applyUseVarRule);
-
-  // Constants.
-  frmConst_ = new CheckBoxFrame(consts);
-  frmConst_->setObjectName(QStringLiteral("frmConst"));
-  place(frmConst_, P(525, 765, 5055, 1545));
-  chkUseConst_ = check(frmConst_, "chkUseConst", QStringLiteral("&Use constants in generated code"),
-                       D(195, 0, 2715, 270));
   static_cast<CheckBoxFrame*>(frmConst_)->setTitleWidget(chkUseConst_);
-  optVB3Const_ = new QRadioButton(QStringLiteral("Visual Basic &3.0 constants"), frmConst_);
-  optVB3Const_->setObjectName(QStringLiteral("optVB3Const"));
-  place(optVB3Const_, D(1185, 495, 2730, 210));
-  optVB4Const_ = new QRadioButton(QStringLiteral("Visual Basic &4.0 constants"), frmConst_);
-  optVB4Const_->setObjectName(QStringLiteral("optVB4Const"));
-  place(optVB4Const_, D(1185, 930, 2730, 225));
   optVB3Const_->setChecked(true);
-  chkRespConst_ = check(consts, "chkRespConst",
-                        QStringLiteral("&Constants in response SELECT CASE block"),
-                        P(690, 2520, 4230, 270));
   connect(chkUseConst_, &QCheckBox::toggled, this, &ConfigDialog::applyUseConstRule);
-  auto* lblRespStyle = label(consts, "lblRespStyle", QStringLiteral("&Answer block:"),
-                             P(690, 2955, 1185, 225));
-  cmbRespStyle_ = new QComboBox(consts);
-  cmbRespStyle_->setObjectName(QStringLiteral("cmbRespStyle"));
   cmbRespStyle_->addItems({QStringLiteral("Select Case ... End Select"),
                            QStringLiteral("If ... ElseIf ... End If")});
   cmbRespStyle_->setAccessibleName(QStringLiteral("Answer block"));
   cmbRespStyle_->view()->setAccessibleName(QStringLiteral("Answer blocks"));
-  lblRespStyle->setBuddy(cmbRespStyle_);
-  place(cmbRespStyle_, P(1935, 2910, 2985, 315));
+
+  // Screen readers name each box by its label.
+  const std::pair<const char*, QWidget*> buddies[] = {
+      {"lblLastCommand", txtLastCommand_},
+      {"lblTabsWidth", txtTabsWidth_},
+      {"lblBaseTabs", txtBaseTabs_},
+      {"lblVar0", txtVarCapt_},
+      {"lblVar1", txtVarMsg_},
+      {"lblVar2", txtVarResp_},
+      {"lblVarNL", txtVarNL_},
+      {"lblRespStyle", cmbRespStyle_},
+  };
+  for (const auto& [label, field] : buddies)
+    findChild<QLabel*>(QString::fromLatin1(label))->setBuddy(field);
 
   // About.
-  auto* product = label(about, "lblProduct", QStringLiteral("Alertwell"),
-                        P(270, 585, 3165, 570));
   QFont big = font();
   big.setPointSizeF(22.5);
   big.setBold(true);
   big.setItalic(true);
-  product->setFont(big);
+  findChild<QLabel*>(QStringLiteral("lblProduct"))->setFont(big);
   // The program sets its version at start; the built-in one is for tests.
   QString version = QCoreApplication::applicationVersion();
   if (version.isEmpty()) version = QString::fromLatin1(kProgramVersion);
-  label(about, "lblVersion", QStringLiteral("Version ") + version,
-        P(3525, 630, 2250, 195));
-  label(about, "lblSubtitle", QStringLiteral("Message boxes for Visual Basic"),
-        P(3510, 825, 2355, 240));
-  lblAboutText_ = label(about, "lblAboutText", QString(), P(255, 1155, 5520, 1635));
+  findChild<QLabel*>(QStringLiteral("lblVersion"))->setText(QStringLiteral("Version ") + version);
   lblAboutText_->setWordWrap(true);
   lblAboutText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* logo = label(about, "picLogo", QString(), P(270, 2820, 2850, 570));
-  logo->setAccessibleName(QStringLiteral("Alertwell logo"));
-
-  // The design's sizes fit the font it was drawn for. A wider desktop font
-  // stretches the layout evenly across, so that no caption is cut; a taller
-  // one lets each caption grow about its middle (the rows have room for it).
-  auto hasCaption = [](const QWidget* widget) {
-    const auto* l = qobject_cast<const QLabel*>(widget);
-    const auto* b = qobject_cast<const QAbstractButton*>(widget);
-    return (b && !b->text().isEmpty()) || (l && !l->wordWrap() && !l->text().isEmpty());
-  };
-  double sx = 1.0;
-  for (const auto& [widget, rect] : design)
-    if (hasCaption(widget))
-      sx = std::max(sx, (widget->sizeHint().width() + 1.0) / ToPixels(rect, 1.0).width());
-  for (const auto& [widget, rect] : design) {
-    const QRect px = ToPixels(rect, sx);
-    widget->setGeometry(hasCaption(widget) ? GrownAboutMiddle(px, widget->sizeHint().height()) : px);
-  }
-  setFixedSize(ScaledPx(6285, sx), Px(4305));
-
-  logo->setPixmap(DialogPicture("logo")
-                      .pixmap(ToPixels(D(0, 0, 2850, 570), 1.0).size(), devicePixelRatioF()));
-  logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  findChild<QLabel*>(QStringLiteral("picLogo"))
+      ->setAccessibleName(QStringLiteral("Alertwell logo"));
 }
 
 void ConfigDialog::setFocusOrder() {

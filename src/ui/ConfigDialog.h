@@ -42,7 +42,11 @@ class ConfigDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Makes the controls of the layout table, finds the members among them,
+  // gives each its behaviour and puts it at its place.
   void buildControls();
+  void findControls();
+  void setUpControls();
   void setFocusOrder();
   void load();
   void applySoundRule();

@@ -22,6 +22,7 @@
 #include "ui/CopyHeader.h"
 #include "ui/DesignFont.h"
 #include "ui/DrawnPictures.h"
+#include "ui/HeaderEditorLayout.h"
 #include "ui/Twips.h"
 
 namespace alertwell {
@@ -70,10 +71,13 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   setWindowTitle(QStringLiteral("Code header editor"));
   setModal(true);
   setFont(DesignFont(false));
-  setFixedSize(Px(8565), Px(3105));
+  setFixedSize(Px(kHeaderEditorWidth), Px(kHeaderEditorHeight));
+  auto place = [](QWidget* control, const char* name) {
+    PlaceNamed(control, name, HeaderEditorPlace(name));
+  };
 
   txtHeader_ = new QPlainTextEdit(this);
-  PlaceNamed(txtHeader_, "txtHeader", TwipsRect(135, 150, 8295, 2265));
+  place(txtHeader_, "txtHeader");
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSizeF(9);
   txtHeader_->setFont(fixed);
@@ -81,41 +85,44 @@ HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
   txtHeader_->setTabChangesFocus(true);
   txtHeader_->setAccessibleName(QStringLiteral("Code header"));
 
-  auto picture = [this](const char* name, const char* icon, QSize iconSize, QRect rect,
-                        const QString& tip) {
-    auto* b = new QToolButton(this);
-    PlaceNamed(b, name, rect);
-    b->setIcon(DialogPicture(icon));
-    b->setIconSize(iconSize);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    return b;
+  const struct {
+    QToolButton* HeaderEditor::*member;
+    const char* name;
+    const char* icon;  // a dialog picture (DialogPicture)
+    QSize iconSize;
+    const char* tip;
+  } pictures[] = {
+      {&HeaderEditor::butDate_, "butDate", "calendar", {19, 17}, "Insert the date (%DATE%)"},
+      {&HeaderEditor::butTime_, "butTime", "clock", {19, 17}, "Insert the time (%TIME%)"},
+      {&HeaderEditor::butCut_, "butCut", "scissors", {16, 16}, "Cut"},
+      {&HeaderEditor::butCopy_, "butCopy", "pages", {16, 16}, "Copy"},
+      {&HeaderEditor::butPaste_, "butPaste", "clipboard", {16, 16}, "Paste"},
   };
-  butDate_ = picture("butDate", "calendar", QSize(19, 17),
-                     TwipsRect(135, 2610, 375, 375), QStringLiteral("Insert the date (%DATE%)"));
-  butTime_ = picture("butTime", "clock", QSize(19, 17),
-                     TwipsRect(495, 2610, 375, 375), QStringLiteral("Insert the time (%TIME%)"));
-  butCut_ = picture("butCut", "scissors", QSize(16, 16),
-                    TwipsRect(1170, 2610, 375, 375), QStringLiteral("Cut"));
-  butCopy_ = picture("butCopy", "pages", QSize(16, 16),
-                     TwipsRect(1530, 2610, 375, 375), QStringLiteral("Copy"));
-  butPaste_ = picture("butPaste", "clipboard", QSize(16, 16),
-                      TwipsRect(1890, 2610, 375, 375), QStringLiteral("Paste"));
+  for (const auto& picture : pictures) {
+    auto* b = new QToolButton(this);
+    place(b, picture.name);
+    b->setIcon(DialogPicture(picture.icon));
+    b->setIconSize(picture.iconSize);
+    b->setToolTip(QString::fromLatin1(picture.tip));
+    b->setAccessibleName(b->toolTip());
+    this->*picture.member = b;
+  }
 
   chkLongDate_ = new QCheckBox(QStringLiteral("&Long date format"), this);
-  PlaceNamed(chkLongDate_, "chkLongDate", TwipsRect(2790, 2670, 1785, 270));
+  place(chkLongDate_, "chkLongDate");
   // A wider desktop font may need more room; there is some before OK.
   const QSize need = chkLongDate_->sizeHint();
   if (need.width() > chkLongDate_->width() || need.height() > chkLongDate_->height()) {
     QRect r = chkLongDate_->geometry();
-    r.setWidth(std::min(std::max(need.width(), r.width()), Px(6105) - 4 - r.left()));
+    const int roomBeforeOk = HeaderEditorPlace("butOK").left() - 4 - r.left();
+    r.setWidth(std::min(std::max(need.width(), r.width()), roomBeforeOk));
     chkLongDate_->setGeometry(GrownAboutMiddle(r, need.height()));
   }
 
   butOK_ = new QPushButton(QStringLiteral("&OK"), this);
-  PlaceNamed(butOK_, "butOK", TwipsRect(6105, 2640, 1125, 345));
+  place(butOK_, "butOK");
   butCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  PlaceNamed(butCancel_, "butCancel", TwipsRect(7305, 2640, 1125, 345));
+  place(butCancel_, "butCancel");
   // No default button: Enter belongs to the text.
   for (QPushButton* b : {butOK_, butCancel_}) {
     b->setAutoDefault(false);

@@ -6,12 +6,6 @@
 
 namespace alertwell {
 
-// A control of the main window: its object name and its place, in twips.
-struct ControlPlace {
-  std::string_view name;
-  int left, top, width, height;
-};
-
 // The main window's layout as designed: the one place that states it.
 inline constexpr ControlPlace kMainWindowLayout[] = {
     {"butIcon0", 75, 75, 600, 600},       {"butIcon1", 660, 75, 600, 600},
@@ -32,11 +26,6 @@ inline constexpr ControlPlace kMainWindowLayout[] = {
 };
 
 // The pixel rectangle of a control in the layout; empty for an unknown name.
-constexpr QRect MainWindowPlace(std::string_view name) {
-  for (const ControlPlace& c : kMainWindowLayout) {
-    if (c.name == name) return TwipsRect(c.left, c.top, c.width, c.height);
-  }
-  return QRect();
-}
+constexpr QRect MainWindowPlace(std::string_view name) { return PlaceIn(kMainWindowLayout, name); }
 
 }  // namespace alertwell

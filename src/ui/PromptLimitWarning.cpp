@@ -2,7 +2,7 @@
 
 #include <QPalette>
 
-#include "model/ExtraFlags.h"
+#include "model/MessageBoxDesign.h"
 
 namespace alertwell {
 

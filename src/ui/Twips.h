@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 
 namespace alertwell {
 
@@ -24,6 +26,22 @@ constexpr QRect TwipsRect(int left, int top, int width, int height) {
 // Pixels for twips stretched by `scale` (a wider desktop font).
 inline int ScaledPx(int twips, double scale) {
   return Px(static_cast<int>(std::lround(twips * scale)));
+}
+
+// A control of a window: its object name and its place, in twips. A window's
+// layout is a table of these, the one place that states it.
+struct ControlPlace {
+  std::string_view name;
+  int left, top, width, height;
+};
+
+// The pixel rectangle of the control `name` in `layout`; empty for an unknown name.
+template <std::size_t N>
+constexpr QRect PlaceIn(const ControlPlace (&layout)[N], std::string_view name) {
+  for (const ControlPlace& c : layout) {
+    if (c.name == name) return TwipsRect(c.left, c.top, c.width, c.height);
+  }
+  return QRect();
 }
 
 // Names a control and puts it at its designed place, in pixels.

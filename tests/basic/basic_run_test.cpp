@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "codegen/CodeGenerator.h"
-#include "codegen/ReplaceAll.h"
 #include "model/ExtraFlags.h"
+#include "model/Text.h"
 
 namespace alertwell {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "codegen/CodeGenerator.h"
 #include "model/ExtraFlags.h"
+#include "model/MessageBoxDesign.h"
 
 namespace alertwell {
 namespace {

@@ -26,6 +26,7 @@
 #include "platform/PageViewer.h"
 #include "ui/AppContext.h"
 #include "ui/ConfigDialog.h"
+#include "ui/ConfigDialogLayout.h"
 #include "ui/HeaderEditor.h"
 
 using namespace alertwell;
@@ -606,6 +607,26 @@ class ConfigDialogTest : public QObject {
       at = at->nextInFocusChain();
     } while (at != start);
     QCOMPARE(chain, expected);
+  }
+
+  // The layout table states the dialog: a row with a misspelt holder or a
+  // kind the dialog does not make would leave its control out of the window.
+  void everyRowOfTheLayoutIsAControlWhereItSays() {
+    QVERIFY(open());
+    const auto text = [](std::string_view s) {
+      return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    for (const ConfigControlRow& row : kConfigDialogLayout) {
+      auto* c = dlg_->findChild<QWidget*>(text(row.name));
+      QVERIFY2(c != nullptr, row.name.data());
+      QVERIFY2(c->parentWidget() != nullptr, row.name.data());
+      QCOMPARE(c->parentWidget()->objectName(), text(row.in));
+      QCOMPARE(c->window(), dlg_.get());
+      QString caption;
+      if (auto* b = qobject_cast<QAbstractButton*>(c)) caption = b->text();
+      if (auto* l = qobject_cast<QLabel*>(c)) caption = l->text();
+      if (!row.caption.empty()) QCOMPARE(caption, text(row.caption));
+    }
   }
 
   void captionsFitAndControlsDoNotOverlap() {

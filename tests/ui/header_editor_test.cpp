@@ -17,6 +17,7 @@
 #include "TestFiles.h"
 #include "ui/AppContext.h"
 #include "ui/HeaderEditor.h"
+#include "ui/HeaderEditorLayout.h"
 
 using namespace alertwell;
 using alertwell::testing::FakeClipboard;
@@ -277,6 +278,23 @@ class HeaderEditorTest : public QObject {
     QTest::keyClicks(text(), "b");
     QVERIFY(dlg_->isVisible());  // Enter is a new line, not OK
     QCOMPARE(text()->toPlainText(), QString("a\nb"));
+  }
+
+  // The layout table is the one statement of the designed places: every
+  // control it names is there, where it says (the check box may only grow
+  // about its middle for a larger font), inside the dialog.
+  void everyControlSitsWhereTheLayoutPutsIt() {
+    QVERIFY(open());
+    QCOMPARE(dlg_->size(), QSize(Px(kHeaderEditorWidth), Px(kHeaderEditorHeight)));
+    for (const ControlPlace& place : kHeaderEditorLayout) {
+      const QString name = QString::fromLatin1(place.name.data(), place.name.size());
+      auto* c = dlg_->findChild<QWidget*>(name);
+      QVERIFY2(c != nullptr, qPrintable(name));
+      const QRect designed = TwipsRect(place.left, place.top, place.width, place.height);
+      if (name == "chkLongDate") QCOMPARE(c->geometry().left(), designed.left());
+      else QCOMPARE(c->geometry(), designed);
+      QVERIFY2(dlg_->rect().contains(c->geometry()), qPrintable(name));
+    }
   }
 };
 
