@@ -35,6 +35,12 @@ void ForEachLine(std::string_view text, const Each& each) {
 }  // namespace
 
 void IniFile::Document::Parse(std::string&& bytes) {
+  // Windows reads a file that starts with a UTF-16 byte order mark as
+  // UTF-16 (Notepad's "Unicode"); the rest works on its UTF-8 form.
+  if (bytes.size() >= 2 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
+    form = bytes[0] == '\xFE' ? Form::kUtf16Be : Form::kUtf16Le;
+    bytes = Utf16ToUtf8(std::string_view(bytes).substr(2), form == Form::kUtf16Be);
+  }
   bom = std::string_view(bytes).substr(0, kBom.size()) == kBom;
   const std::size_t start = bom ? kBom.size() : 0;
   std::size_t length = bytes.size() - start;
@@ -209,6 +215,13 @@ std::span<const std::string_view> IniFile::Document::Serialize() {
     }
   }
   endPiece();
+  if (form == Form::kBytes) return writtenPieces;
+  const bool bigEndian = form == Form::kUtf16Be;
+  utf16Text.clear();
+  utf16Text.reserve(2 * size + 2);
+  utf16Text += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const std::string_view piece : writtenPieces) AppendAsUtf16(utf16Text, piece, bigEndian);
+  writtenPieces.assign(1, utf16Text);
   return writtenPieces;
 }
 

@@ -91,6 +91,11 @@ struct IniFile::Document {
   std::size_t lastWritten = NameTable::kNone;
   bool crlf = true;
   bool bom = false;
+  // A file in UTF-16 (it starts with that byte order mark) is held as UTF-8
+  // and written back in the form it came in, mark and all.
+  enum class Form { kBytes, kUtf16Le, kUtf16Be };
+  Form form = Form::kBytes;
+  std::string utf16Text;
 
   // The text the lines view.
   TextArena arena;

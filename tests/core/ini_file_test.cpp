@@ -265,6 +265,9 @@ TEST_F(IniFileTest, ReadsTheFileAsWindowsReadsIt) {
       {std::string("[S]\nk=\0b\n", 9), "k", "(default)"},
       {"[S]\r\nk=last\x1A", "k", "last"},
       {"[S]\r\nk=last\r\n\x1A", "k", "last"},
+      // Elsewhere a Ctrl-Z is a blank: before a header it hides no section.
+      {"[T]\r\nk=t\r\n\x1A[S]\r\nk=s\r\n", "k", "s"},
+      {"[S]\r\n\x1Ak\x1A=\x1Av\x1A\r\n", "k", "v"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.file));
@@ -336,6 +339,31 @@ TEST_F(IniFileTest, EachLineIsDecodedOnItsOwnAndSurvivesARewrite) {
     EXPECT_EQ(again.ReadString("S", key, ""), ini.ReadString("S", key, "-"));
   }
   EXPECT_EQ(DecodeTextFile("Caf\xC3\xA9\nCaf\xE9\rx"), "Caf\u00e9\nCaf\u00e9\rx");
+}
+
+// Notepad's "Unicode" and "Unicode big endian": read as Windows reads them,
+// written back in the same form.
+TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm) {
+  const std::string text =
+      "[Templates]\r\nTemplateCount=1\r\nTemplate000=Gr\u00fc\u00dfe||\U0001F600 \u20ac|1|4|0|0\r\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    std::string file = mark;
+    AppendAsUtf16(file, text, bigEndian);
+    Put(file);
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadInteger("Templates", "TemplateCount", 0), 1);
+    EXPECT_EQ(ini.ReadString("Templates", "Template000", ""),
+              "Gr\u00fc\u00dfe||\U0001F600 \u20ac|1|4|0|0");
+    ASSERT_TRUE(ini.WriteString("Settings 32", "WindowX", "1440"));
+    ASSERT_TRUE(ini.Commit());
+    std::string expected = mark;
+    AppendAsUtf16(expected, text + "[Settings 32]\r\nWindowX=1440\r\n", bigEndian);
+    EXPECT_EQ(Get(), expected);
+  }
+  // An unpaired surrogate and an odd last byte lose nothing else.
+  EXPECT_EQ(Utf16ToUtf8(std::string("a\0\x00\xD8" "b\0c", 7), false), "a\uFFFDb");
 }
 
 // A section starts only at a "[" with nothing but blanks before it on its
