@@ -102,6 +102,14 @@ std::string_view IniFile::Document::Section::Decoded(std::string_view bytes) con
   return std::string_view(text, decoded.size());
 }
 
+std::uint64_t IniFile::Document::Section::Digest(std::uint64_t seed) const {
+  std::uint64_t digest = seed;
+  const auto add = [&digest](std::string_view text) { digest = HashBytes(text, digest); };
+  for (const Line& line : lines) add(line.text);
+  for (const std::string_view piece : unmade) ForEachLine(piece, add);
+  return digest;
+}
+
 void IniFile::Document::Section::MakeUnmadeLines() const {
   for (std::string_view piece : unmade) {
     bool mayHoldNul = false;

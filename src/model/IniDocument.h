@@ -69,6 +69,10 @@ struct IniFile::Document {
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
     }
 
+    // The lines' digest (IniFile::SectionDigest), continuing from `seed`;
+    // makes no lines.
+    std::uint64_t Digest(std::uint64_t seed) const;
+
     // `bytes` decoded into the arena, the bytes themselves no longer viewed.
     std::string_view Decoded(std::string_view bytes) const;
 

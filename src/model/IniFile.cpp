@@ -86,6 +86,15 @@ std::size_t IniFile::LineCount(std::string_view section) const {
   return s->lines.size();
 }
 
+std::uint64_t IniFile::SectionDigest(std::string_view section) const {
+  const std::string_view name = Trim(section);
+  std::uint64_t digest = 0;
+  for (std::size_t i = 1; i < doc_->sections.size(); ++i) {
+    if (SameName(doc_->sections[i].name, name)) digest = doc_->sections[i].Digest(digest + 1);
+  }
+  return digest;
+}
+
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string_view sectionName = Trim(section);
   const std::string_view keyName = Trim(key);

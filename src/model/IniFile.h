@@ -70,6 +70,10 @@ class IniFile {
   // The lines of the section (0 when absent): no more keys than that can be
   // read from it.
   std::size_t LineCount(std::string_view section) const;
+  // A digest of the lines of every section of that name (0 when there is
+  // none), as read or as written since: equal for equal lines, whatever
+  // their line ends. Tells whether someone else changed a section.
+  std::uint64_t SectionDigest(std::string_view section) const;
   // Creates the section and the key as needed. Line breaks in the value are
   // turned into blanks so that the file keeps its structure, and a NUL ends
   // it; a value with edge blanks or enclosing quotes of its own is written

@@ -4,12 +4,14 @@
 
 #include "model/IniFile.h"
 #include "model/TemplateStore.h"
+#include "model/TemplatesOnDisk.h"
 
 namespace alertwell {
 
 StoredSettings ReadStoredSettings(const std::string& iniPath, const std::string& vbIniPath) {
   StoredSettings stored;
   const IniFile ini(iniPath);
+  stored.templatesDigest = TemplateSectionsDigest(ini);
   stored.templates = ParseTemplates(ini);
   std::unique_ptr<IniFile> vbIni;
   try {

@@ -1,6 +1,7 @@
 #include "model/TemplateStore.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "model/ExtraFlags.h"
 #include "model/IniFile.h"
 #include "model/TemplateExtraFlags.h"
+#include "model/TemplatesOnDisk.h"
 
 namespace alertwell {
 
@@ -54,6 +56,46 @@ bool ParseInFileOrder(const IniFile& ini, std::int32_t count, std::vector<Templa
   return inOrder && next == count;
 }
 
+// The number of a key that a template lookup would find, spelled as
+// TemplateKey spells it in any case; false for any other key.
+bool TemplateNumberOf(std::string_view key, std::int32_t& number) {
+  constexpr std::string_view kPrefix = "Template";
+  if (!LooksLikeTemplateKey(key) || key.size() > kPrefix.size() + 9) return false;
+  const std::string_view digits = key.substr(kPrefix.size());
+  std::int32_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  number = n;
+  return SameIgnoringAsciiCase(key, TemplateKey(n));
+}
+
+// Entries numbered from TemplateCount on: the count is written last, so a
+// file whose save was cut short, or edited by hand, may hold more entries
+// than it counts. They are read too, in number order (the first line of a
+// number, as a lookup takes it), so that the next save keeps them. One
+// that does not parse is passed over, as before.
+void ParseEntriesPastCount(const IniFile& ini, std::int32_t count,
+                           std::vector<TemplateRecord>& parsed) {
+  std::vector<std::pair<std::int32_t, std::string_view>> past;
+  ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
+    std::int32_t number = 0;
+    if (TemplateNumberOf(key, number) && number >= count) past.emplace_back(number, value);
+    return true;
+  });
+  std::stable_sort(past.begin(), past.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < past.size(); ++i) {
+    if (i > 0 && past[i].first == past[i - 1].first) continue;
+    if (past[i].second.empty()) continue;
+    try {
+      parsed.push_back(ParseTemplateEntry(past[i].second));
+    } catch (const TemplateFormatError&) {
+    }
+  }
+}
+
 }  // namespace
 
 TemplateStore::TemplateStore(DesignControls& design, TemplateList& list)
@@ -82,25 +124,34 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
   // them fails at the first missing one without allocating for it.
   std::vector<TemplateRecord> parsed;
   parsed.reserve(std::min(static_cast<std::size_t>(count), ini.LineCount(kTemplatesSection)) + 1);
-  if (ParseInFileOrder(ini, count, parsed)) {
-    ReadTemplateExtraFlags(ini, parsed);
-    return parsed;
+  if (!ParseInFileOrder(ini, count, parsed)) {
+    parsed.clear();
+    std::string key;
+    for (std::int32_t i = 0; i < count; ++i) {
+      FormatTemplateKey(i, key);
+      const std::string_view entry = ini.ReadView(kTemplatesSection, key);
+      if (entry.empty()) throw TemplateFormatError(key + " is missing.");
+      parsed.push_back(ParseTemplateEntry(entry, key));
+    }
   }
-  parsed.clear();
-  std::string key;
-  for (std::int32_t i = 0; i < count; ++i) {
-    FormatTemplateKey(i, key);
-    const std::string_view entry = ini.ReadView(kTemplatesSection, key);
-    if (entry.empty()) throw TemplateFormatError(key + " is missing.");
-    parsed.push_back(ParseTemplateEntry(entry, key));
+  // The count's line and an entry a line: nothing else to look at.
+  if (ini.LineCount(kTemplatesSection) > static_cast<std::size_t>(count) + 1) {
+    ParseEntriesPastCount(ini, count, parsed);
   }
   ReadTemplateExtraFlags(ini, parsed);
   return parsed;
 }
 
-void TemplateStore::LoadTemplates(const IniFile& ini) { AdoptTemplates(ParseTemplates(ini)); }
+void TemplateStore::LoadTemplates(const IniFile& ini) {
+  const std::uint64_t digest = TemplateSectionsDigest(ini);
+  AdoptTemplates(ParseTemplates(ini), digest);
+}
 
-void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed) {
+void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed,
+                                   std::optional<std::uint64_t> fileDigest) {
+  seen_.reset();
+  written_.reset();
+  if (fileDigest) seen_ = FileState{*fileDigest, std::nullopt};
   records = std::move(parsed);
   records.emplace_back();
   for (std::size_t slot = 0; slot + 1 < records.size(); ++slot) {
@@ -108,7 +159,74 @@ void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed) {
   }
 }
 
-void TemplateStore::SaveTemplates(IniFile& ini) const {
+void TemplateStore::PinFileStates() {
+  const bool seenOpen = seen_ && !seen_->templates;
+  const bool writtenOpen = written_ && !written_->templates;
+  if (!seenOpen && !writtenOpen) return;
+  std::vector<std::uint64_t> hashes = TemplateHashes(records);
+  if (seenOpen && writtenOpen) written_->templates = hashes;
+  if (seenOpen) seen_->templates = std::move(hashes);
+  if (writtenOpen && !written_->templates) written_->templates = std::move(hashes);
+}
+
+void TemplateStore::LetGo(std::string_view name) {
+  if (!name.empty()) letGo_.push_back(LowerCase(name));
+}
+
+bool TemplateStore::TakeChangesOnDisk(const IniFile& ini, std::uint64_t digest,
+                                      MessageService* messages) {
+  std::vector<TemplateRecord> theirs;
+  try {
+    theirs = ParseTemplates(ini);
+  } catch (const std::exception& e) {
+    // What they wrote cannot be merged; overwriting it is the user's call.
+    if (messages == nullptr) return false;
+    messages->Beep();
+    return messages->Show(ChangedOnDiskText(ini.path(), e.what()),
+                          MsgStyle::YesNo + MsgStyle::Exclamation + MsgStyle::DefaultButton2,
+                          kProgramTitle) == IdYes;
+  }
+  PinFileStates();
+  std::vector<std::uint64_t> theirHashes = TemplateHashes(theirs);
+  const ChangesOnDisk changes = FindChangesOnDisk(*seen_->templates, records, theirs);
+  std::vector<std::size_t> freed;  // dropped slots, for a changed version of the same name
+  for (const std::size_t slot : changes.dropped) {
+    for (int position = 0; position < list_.Count(); ++position) {
+      if (list_.SlotAt(position) == static_cast<int>(slot)) {
+        list_.RemoveEntryAt(position);
+        break;
+      }
+    }
+    freed.push_back(slot);
+  }
+  for (const std::size_t i : changes.added) {
+    const std::string name = LowerCase(theirs[i].name());
+    const auto same = std::find_if(freed.begin(), freed.end(), [&](std::size_t slot) {
+      return LowerCase(records[slot].name()) == name;
+    });
+    std::size_t slot = 0;
+    if (same != freed.end()) {
+      slot = *same;
+      freed.erase(same);
+      list_.AddEntry(theirs[i].name(), static_cast<int>(slot));
+    } else {
+      slot = static_cast<std::size_t>(AddTemplate(std::string(theirs[i].name())));
+    }
+    records[slot] = std::move(theirs[i]);
+  }
+  for (const std::size_t slot : freed) records[slot].SetName("");
+  seen_ = FileState{digest, std::move(theirHashes)};
+  return true;
+}
+
+void TemplateStore::SaveTemplates(IniFile& ini, MessageService* messages) {
+  const std::uint64_t onDisk = TemplateSectionsDigest(ini);
+  if (written_ && onDisk == written_->digest) {
+    seen_ = std::move(written_);  // the last save reached the disk
+    written_.reset();
+  } else if (seen_ && onDisk != seen_->digest && !TakeChangesOnDisk(ini, onDisk, messages)) {
+    return;  // their templates stay as they are
+  }
   // The keys are all different: Template000 onwards, then the count.
   IniFile::SectionWriter section = ini.ReplaceSection(kTemplatesSection);
   int written = 0;
@@ -124,7 +242,16 @@ void TemplateStore::SaveTemplates(IniFile& ini) const {
     ++written;
   }
   section.Add(kCountKey, std::to_string(written));
-  WriteTemplateExtraFlags(ini, records);
+  WriteTemplateExtraFlags(ini, records, [this](std::string_view name) {
+    return std::find(letGo_.begin(), letGo_.end(), LowerCase(name)) != letGo_.end();
+  });
+  written_ = FileState{TemplateSectionsDigest(ini), std::nullopt};
+}
+
+void TemplateStore::SaveSucceeded() {
+  if (!written_) return;
+  seen_ = std::move(written_);
+  written_.reset();
 }
 
 std::optional<int> TemplateStore::FindTemplate(const std::string& name) const {
@@ -144,8 +271,11 @@ int TemplateStore::AddTemplate(const std::string& name) {
 }
 
 void TemplateStore::StoreDesign(int index) {
+  PinFileStates();
   TemplateRecord& record = records.at(static_cast<std::size_t>(index));
-  record.SetTexts(TypedName(), design_.CaptionText(), design_.MessageText());
+  const std::string typed = TypedName();
+  if (LowerCase(record.name()) != LowerCase(typed)) LetGo(record.name());
+  record.SetTexts(typed, design_.CaptionText(), design_.MessageText());
   record.buttonSet = static_cast<std::int16_t>(design_.ButtonSetIndex());
   record.systemModal = design_.ModalPressed() ? 1 : 0;
   record.defaultIndex = design_.Default2Pressed() ? 1 : design_.Default3Pressed() ? 2 : 0;
@@ -175,6 +305,8 @@ void TemplateStore::DeleteTemplate(int position) {
     throw std::out_of_range("no template list entry at this position");
   }
   const int slot = list_.SlotAt(position);
+  PinFileStates();
+  LetGo(records.at(static_cast<std::size_t>(slot)).name());
   records.at(static_cast<std::size_t>(slot)).SetName("");
   list_.RemoveEntryAt(position);
 }
@@ -246,6 +378,14 @@ bool TemplateStore::IsChanged() const {
 
   if ((r.systemModal == 0) == design_.ModalPressed()) return true;
   return KnownExtraFlags(r.extraFlags) != KnownExtraFlags(design_.ExtraFlags());
+}
+
+std::string ChangedOnDiskText(const std::string& iniPath, const std::string& description) {
+  return "The templates in " + iniPath +
+         " were changed by another program while Alertwell was running, and they cannot be "
+         "read now." +
+         "\n\n" + "Error description: " + description + "\n\n" +
+         "Replace them with Alertwell's templates? No leaves the file's templates as they are.";
 }
 
 std::string TemplateStore::TypedName() const { return TrimBlanks(list_.EditText()); }

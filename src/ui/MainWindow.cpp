@@ -484,7 +484,7 @@ void MainWindow::ReadSettingsFile(WindowPlacement& placement) {
   }
   list_.StartBulkLoad(std::move(presorted));
   try {
-    store_.AdoptTemplates(std::move(stored.templates));
+    store_.AdoptTemplates(std::move(stored.templates), stored.templatesDigest);
   } catch (...) {
     list_.FinishBulkLoad();
     throw;
@@ -565,10 +565,12 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       state.codePaneShown = codeShown_;
       WriteWindowState(state, ini);
     }
-    store_.SaveTemplates(ini);
-    return runBackup_.Write(
+    store_.SaveTemplates(ini, ctx_.messages);
+    const bool written = runBackup_.Write(
         ctx_.iniPath, [&] { return ini.Commit(&description); },
         [&](const std::string& backupPath) { return ini.CommitKeepingOld(backupPath, &description); });
+    if (written) store_.SaveSucceeded();
+    return written;
   } catch (const std::exception& e) {
     description = e.what();
   }
