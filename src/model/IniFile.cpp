@@ -79,6 +79,15 @@ void IniFile::VisitKeys(
   }
 }
 
+std::vector<std::string> IniFile::SectionNames() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < doc_->sections.size(); ++i) {
+    const std::string_view name = doc_->sections[i].name;
+    if (!name.empty() && doc_->FindSection(name, NameHash(name)) == i) names.emplace_back(name);
+  }
+  return names;
+}
+
 std::size_t IniFile::LineCount(std::string_view section) const {
   const Document::Section* s = doc_->Find(section);
   if (s == nullptr) return 0;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace alertwell {
 
@@ -67,6 +68,9 @@ class IniFile {
   void VisitKeys(std::string_view section,
                  const std::function<bool(std::string_view key, std::string_view value)>& visit)
       const;
+  // The names of the sections in file order, each name once (as its first
+  // section spells it), without the empty one: the sections reads reach.
+  std::vector<std::string> SectionNames() const;
   // The lines of the section (0 when absent): no more keys than that can be
   // read from it.
   std::size_t LineCount(std::string_view section) const;

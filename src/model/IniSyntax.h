@@ -13,10 +13,12 @@ namespace alertwell::ini {
 
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Windows' profile reader takes a Ctrl-Z (the end mark of old DOS files)
-// as a blank too, so that "\x1A[Templates]" opens that section.
-inline constexpr std::string_view kBlanks = std::string_view(" \t\x1A", 3);
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\x1A'; }
+// The blanks Windows' profile reader trims: a Ctrl-Z (the end mark of old
+// DOS files) too, so that "\x1A[Templates]" opens that section.
+inline constexpr std::string_view kBlanks = std::string_view(" \t\v\f\x1A", 5);
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
+}
 
 // The hot paths keep these inline; the rules are the core's shared ones.
 inline std::string_view Trim(std::string_view s) {

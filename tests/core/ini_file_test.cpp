@@ -181,9 +181,9 @@ TEST_F(IniFileTest, RewriteKeepsCommentsUnknownLinesBomAndCrLf) {
             "UseVar=1\r\n"  // the file's spelling of the key survives
             "; keep me\r\n"
             "Unknown=stays\r\n"
-            "New=v\r\n"  // after the last key, before the trailing lines
-            "this line is neither\r\n"
+            "this line is neither\r\n"  // a key without a value, as Windows reads it
             "[broken header\r\n"
+            "New=v\r\n"  // after the last key, before the trailing lines
             "\r\n"
             "[Templates]\r\n"
             "TemplateCount=0\r\n"
