@@ -268,6 +268,11 @@ TEST_F(IniFileTest, ReadsTheFileAsWindowsReadsIt) {
       // Elsewhere a Ctrl-Z is a blank: before a header it hides no section.
       {"[T]\r\nk=t\r\n\x1A[S]\r\nk=s\r\n", "k", "s"},
       {"[S]\r\n\x1Ak\x1A=\x1Av\x1A\r\n", "k", "v"},
+      {"[S]\r\nk=\v v \f\r\n", "k", "v"},
+      // A line without "=" is a key without a value: it hides a later one.
+      {"[S]\r\n k \r\nk=v\r\n", "k", "(default)"},
+      // A header's name ends at its last "]".
+      {"[S]x]\r\nk=s\r\n[S]\r\nk=t\r\n", "k", "t"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.file));
@@ -278,6 +283,12 @@ TEST_F(IniFileTest, ReadsTheFileAsWindowsReadsIt) {
   const IniFile ini(path_);
   EXPECT_EQ(ini.ReadInteger("Settings 32", "BaseTabs", 1), 3);
   EXPECT_EQ(ini.ReadInteger("Settings 32", "UseVar", 0), 1);
+  // A write fills in a key without a value, where Windows reads it.
+  Put("[S]\r\nk\r\nk=old\r\n");
+  IniFile written(path_);
+  ASSERT_TRUE(written.WriteString("S", "k", "new"));
+  ASSERT_TRUE(written.Commit());
+  EXPECT_EQ(Get(), "[S]\r\nk=new\r\nk=old\r\n");
 }
 
 TEST_F(IniFileTest, BareCrLinesNoLongerMergeTemplatesAtTheNextSave) {
