@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,20 +48,33 @@ std::vector<FlagsEntry> ReadEntries(const IniFile& ini) {
   return entries;
 }
 
-// A file has few entries and many templates: a template whose length and
-// first letter no entry has is passed over at the cost of one bit test.
-// Both survive LowerCase, so the filter holds for names in any case.
+// A file has few entries and many templates: a template whose name no
+// entry can match is passed over at the cost of hashing its bytes, folded
+// as LowerCase folds them, and one bit test; no copy of the name is made.
 class NameFilter {
  public:
-  void Add(std::string_view name) { bits_.set(Bit(name)); }
-  bool MayHold(std::string_view name) const { return !name.empty() && bits_.test(Bit(name)); }
+  void Add(std::string_view name) { bits_.set(FoldedHash(name) % kBits); }
+  bool MayHold(std::string_view name) const {
+    return !name.empty() && bits_.test(FoldedHash(name) % kBits);
+  }
 
  private:
-  static std::size_t Bit(std::string_view name) {
-    const auto front = static_cast<unsigned char>(AsciiLower(name.empty() ? '\0' : name.front()));
-    return (name.size() * 131 + front) % kBits;
+  static std::size_t FoldedHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    unsigned char previous = 0;
+    for (const char c : name) {
+      auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        byte = static_cast<unsigned char>(AsciiLower(c));
+      } else if (previous == 0xC3 && byte <= 0x9E && byte != 0x97) {
+        byte = static_cast<unsigned char>(byte + 0x20);  // a Latin-1 capital
+      }
+      previous = static_cast<unsigned char>(c);
+      h = (h ^ byte) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
   }
-  static constexpr std::size_t kBits = 4096;
+  static constexpr std::size_t kBits = 1 << 14;
   std::bitset<kBits> bits_;
 };
 
