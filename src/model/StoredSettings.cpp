@@ -12,7 +12,7 @@ StoredSettings ReadStoredSettings(const std::string& iniPath, const std::string&
   StoredSettings stored;
   const IniFile ini(iniPath);
   stored.templatesDigest = TemplateSectionsDigest(ini);
-  stored.templates = ParseTemplates(ini);
+  stored.templates = ParseTemplates(ini, &stored.unreadableTemplates);
   std::unique_ptr<IniFile> vbIni;
   try {
     vbIni = std::make_unique<IniFile>(vbIniPath);

@@ -12,6 +12,7 @@ namespace alertwell {
 struct StoredSettings {
   std::vector<TemplateRecord> templates;  // in slot order, without the spare slot
   std::uint64_t templatesDigest = 0;      // TemplateSectionsDigest of the file
+  std::vector<std::string> unreadableTemplates;  // past the count, not parsed
   WindowPlacement placement;
   GeneratorSettings settings;
 };

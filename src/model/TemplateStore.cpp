@@ -75,9 +75,10 @@ bool TemplateNumberOf(std::string_view key, std::int32_t& number) {
 // file whose save was cut short, or edited by hand, may hold more entries
 // than it counts. They are read too, in number order (the first line of a
 // number, as a lookup takes it), so that the next save keeps them. One
-// that does not parse is passed over, as before.
+// that does not parse fails no load: it goes to `unreadable` as it stands.
 void ParseEntriesPastCount(const IniFile& ini, std::int32_t count,
-                           std::vector<TemplateRecord>& parsed) {
+                           std::vector<TemplateRecord>& parsed,
+                           std::vector<std::string>* unreadable) {
   std::vector<std::pair<std::int32_t, std::string_view>> past;
   ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
     std::int32_t number = 0;
@@ -92,6 +93,7 @@ void ParseEntriesPastCount(const IniFile& ini, std::int32_t count,
     try {
       parsed.push_back(ParseTemplateEntry(past[i].second));
     } catch (const TemplateFormatError&) {
+      if (unreadable != nullptr) unreadable->emplace_back(past[i].second);
     }
   }
 }
@@ -106,7 +108,8 @@ void TemplateStore::Clear() {
   records.assign(1, TemplateRecord{});
 }
 
-std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
+std::vector<TemplateRecord> ParseTemplates(const IniFile& ini,
+                                           std::vector<std::string>* unreadable) {
   const std::int32_t count = ini.ReadInteger(kTemplatesSection, kCountKey, 0);
   // A negative count would load nothing, and the next save would then erase
   // every entry the file holds.
@@ -136,7 +139,7 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
   }
   // The count's line and an entry a line: nothing else to look at.
   if (ini.LineCount(kTemplatesSection) > static_cast<std::size_t>(count) + 1) {
-    ParseEntriesPastCount(ini, count, parsed);
+    ParseEntriesPastCount(ini, count, parsed, unreadable);
   }
   ReadTemplateExtraFlags(ini, parsed);
   return parsed;
@@ -144,13 +147,17 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini) {
 
 void TemplateStore::LoadTemplates(const IniFile& ini) {
   const std::uint64_t digest = TemplateSectionsDigest(ini);
-  AdoptTemplates(ParseTemplates(ini), digest);
+  std::vector<std::string> unreadable;
+  std::vector<TemplateRecord> parsed = ParseTemplates(ini, &unreadable);
+  AdoptTemplates(std::move(parsed), digest, std::move(unreadable));
 }
 
 void TemplateStore::AdoptTemplates(std::vector<TemplateRecord> parsed,
-                                   std::optional<std::uint64_t> fileDigest) {
+                                   std::optional<std::uint64_t> fileDigest,
+                                   std::vector<std::string> unreadable) {
   seen_.reset();
   written_.reset();
+  unreadable_ = std::move(unreadable);
   if (fileDigest) seen_ = FileState{*fileDigest, std::nullopt};
   records = std::move(parsed);
   records.emplace_back();
@@ -176,8 +183,9 @@ void TemplateStore::LetGo(std::string_view name) {
 bool TemplateStore::TakeChangesOnDisk(const IniFile& ini, std::uint64_t digest,
                                       MessageService* messages) {
   std::vector<TemplateRecord> theirs;
+  std::vector<std::string> unreadable;
   try {
-    theirs = ParseTemplates(ini);
+    theirs = ParseTemplates(ini, &unreadable);
   } catch (const std::exception& e) {
     // What they wrote cannot be merged; overwriting it is the user's call.
     if (messages == nullptr) return false;
@@ -216,6 +224,7 @@ bool TemplateStore::TakeChangesOnDisk(const IniFile& ini, std::uint64_t digest,
   }
   for (const std::size_t slot : freed) records[slot].SetName("");
   seen_ = FileState{digest, std::move(theirHashes)};
+  unreadable_ = std::move(unreadable);
   return true;
 }
 
@@ -242,6 +251,12 @@ void TemplateStore::SaveTemplates(IniFile& ini, MessageService* messages) {
     ++written;
   }
   section.Add(kCountKey, std::to_string(written));
+  // Past the count, where they were and where they fail no load; numbered
+  // after every template, so that no renumbered entry hides one.
+  for (const std::string& entry : unreadable_) {
+    section.Add(key, entry);
+    NextTemplateKey(key);
+  }
   WriteTemplateExtraFlags(ini, records, [this](std::string_view name) {
     return std::find(letGo_.begin(), letGo_.end(), LowerCase(name)) != letGo_.end();
   });

@@ -65,8 +65,10 @@ class TemplateList {
 
 // The templates of [Templates] in slot order, without the spare slot; throws
 // TemplateFormatError or SettingsError. Needs nothing but the file, so it can
-// run away from the window.
-std::vector<TemplateRecord> ParseTemplates(const IniFile& ini);
+// run away from the window. Entries past TemplateCount are read too; those
+// that do not parse go to `unreadable` (when given), for a save to keep.
+std::vector<TemplateRecord> ParseTemplates(const IniFile& ini,
+                                           std::vector<std::string>* unreadable = nullptr);
 
 // Saved designs, and the state that ties the window's design to one of them.
 class TemplateStore {
@@ -86,9 +88,11 @@ class TemplateStore {
   void LoadTemplates(const IniFile& ini);
   // Takes templates parsed beforehand (ParseTemplates) and adds them to the
   // list; `fileDigest` (TemplateSectionsDigest) is of the file they came
-  // from, for telling later whether someone else changed it.
+  // from, for telling later whether someone else changed it; `unreadable`
+  // what ParseTemplates gave there, written back by every save.
   void AdoptTemplates(std::vector<TemplateRecord> parsed,
-                      std::optional<std::uint64_t> fileDigest = std::nullopt);
+                      std::optional<std::uint64_t> fileDigest = std::nullopt,
+                      std::vector<std::string> unreadable = {});
   // Writes [Templates] into `ini` (in memory): erased, the named slots
   // renumbered from Template000, then TemplateCount; and [Template Flags].
   //
@@ -132,6 +136,7 @@ class TemplateStore {
   std::optional<FileState> seen_;     // as last read here, or written and found again
   std::optional<FileState> written_;  // as the last save wrote it
   std::vector<std::string> letGo_;    // names deleted or renamed in this run, LowerCase
+  std::vector<std::string> unreadable_;  // entries past the count that do not parse
 };
 
 // The question when the templates on disk changed and cannot be read.

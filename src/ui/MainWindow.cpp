@@ -484,7 +484,8 @@ void MainWindow::ReadSettingsFile(WindowPlacement& placement) {
   }
   list_.StartBulkLoad(std::move(presorted));
   try {
-    store_.AdoptTemplates(std::move(stored.templates), stored.templatesDigest);
+    store_.AdoptTemplates(std::move(stored.templates), stored.templatesDigest,
+                          std::move(stored.unreadableTemplates));
   } catch (...) {
     list_.FinishBulkLoad();
     throw;

@@ -226,16 +226,20 @@ TEST_F(TemplateStoreTest, SaveRenumbersSurvivorsInSlotOrder) {
 TEST_F(TemplateStoreTest, EntriesPastTheCountAreReadAndKeptWithTheirFlags) {
   Load("[Templates]\r\nTemplateCount=1\r\nTemplate000=A||a|4|0|0|0\r\n"
        "Template001=B||b|4|0|0|0\r\n"
-       "Template002=broken\r\n"           // does not parse: passed over
+       "Template002=broken\r\n"           // does not parse: kept as it is
        "template004=D||d|4|0|0|0\r\n"     // after a gap, in another case
        "Template004=X||x|4|0|0|0\r\n"     // a lookup takes the first of a number
        "Template0005=Y||y|4|0|0|0\r\n"    // no lookup reads this spelling
        "[Template Flags]\r\nFlags000=B|16384\r\nFlags001=D|256\r\n");
   EXPECT_THAT(list.Names(), ElementsAre("A", "B", "D"));
-  const std::string file = SaveAndReadBack();
-  EXPECT_THAT(file, HasSubstr("Template001=B||b|4|0|0|0\r\nTemplate002=D||d|4|0|0|0\r\n"
-                              "TemplateCount=3\r\n"));
-  EXPECT_THAT(file, HasSubstr("Flags000=B|16384\r\nFlags001=D|256\r\n"));
+  for (int save = 0; save < 2; ++save) {
+    const std::string file = SaveAndReadBack();
+    EXPECT_THAT(file, HasSubstr("Template001=B||b|4|0|0|0\r\nTemplate002=D||d|4|0|0|0\r\n"
+                                "TemplateCount=3\r\nTemplate003=broken\r\n"));
+    EXPECT_THAT(file, HasSubstr("Flags000=B|16384\r\nFlags001=D|256\r\n"));
+    store.Clear();
+    store.LoadTemplates(IniFile(IniPath()));
+  }
 }
 
 // Another program (an editor, a second copy) wrote the file while this one
