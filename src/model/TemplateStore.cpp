@@ -29,19 +29,30 @@ bool LooksLikeTemplateKey(std::string_view key) {
           key[kPrefix.size()] == '-');
 }
 
+bool TemplateNumberOf(std::string_view key, std::int32_t& number);
+
+// Entries numbered from TemplateCount on, with their numbers.
+using EntriesPastCount = std::vector<std::pair<std::int32_t, std::string_view>>;
+
 // The entries as a save writes them, Template000 to the last in file order,
 // taken in one pass instead of one lookup each. Gives up (false) on any
 // other arrangement, such as a key out of order, spelled otherwise or
 // written twice, or one missing: the lookups then decide, as they would
 // have. Where it does not give up, each entry is the very line a lookup
-// finds: every template key before it was an earlier number.
-bool ParseInFileOrder(const IniFile& ini, std::int32_t count, std::vector<TemplateRecord>& parsed) {
+// finds: every template key before it was an earlier number, so the
+// entries past the count, gathered into `past`, can only follow.
+bool ParseInFileOrder(const IniFile& ini, std::int32_t count, std::vector<TemplateRecord>& parsed,
+                      EntriesPastCount& past) {
   std::int32_t next = 0;
   std::string expected;
   FormatTemplateKey(0, expected);
   bool inOrder = true;
   ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
-    if (next == count) return false;
+    if (next == count) {
+      std::int32_t number = 0;
+      if (TemplateNumberOf(key, number) && number >= count) past.emplace_back(number, value);
+      return true;
+    }
     // A save spells them so; any other spelling is looked at letter by letter.
     if (key != expected && !SameIgnoringAsciiCase(key, expected)) {
       if (LooksLikeTemplateKey(key)) inOrder = false;
@@ -62,13 +73,25 @@ bool TemplateNumberOf(std::string_view key, std::int32_t& number) {
   constexpr std::string_view kPrefix = "Template";
   if (!LooksLikeTemplateKey(key) || key.size() > kPrefix.size() + 9) return false;
   const std::string_view digits = key.substr(kPrefix.size());
+  // At least three digits, and no leading zero beyond them.
+  if (digits.size() < 3 || (digits.size() > 3 && digits.front() == '0')) return false;
   std::int32_t n = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') return false;
     n = n * 10 + (c - '0');
   }
   number = n;
-  return SameIgnoringAsciiCase(key, TemplateKey(n));
+  return true;
+}
+
+EntriesPastCount FindEntriesPastCount(const IniFile& ini, std::int32_t count) {
+  EntriesPastCount past;
+  ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
+    std::int32_t number = 0;
+    if (TemplateNumberOf(key, number) && number >= count) past.emplace_back(number, value);
+    return true;
+  });
+  return past;
 }
 
 // Entries numbered from TemplateCount on: the count is written last, so a
@@ -76,15 +99,8 @@ bool TemplateNumberOf(std::string_view key, std::int32_t& number) {
 // than it counts. They are read too, in number order (the first line of a
 // number, as a lookup takes it), so that the next save keeps them. One
 // that does not parse fails no load: it goes to `unreadable` as it stands.
-void ParseEntriesPastCount(const IniFile& ini, std::int32_t count,
-                           std::vector<TemplateRecord>& parsed,
+void ParseEntriesPastCount(EntriesPastCount& past, std::vector<TemplateRecord>& parsed,
                            std::vector<std::string>* unreadable) {
-  std::vector<std::pair<std::int32_t, std::string_view>> past;
-  ini.VisitKeys(kTemplatesSection, [&](std::string_view key, std::string_view value) {
-    std::int32_t number = 0;
-    if (TemplateNumberOf(key, number) && number >= count) past.emplace_back(number, value);
-    return true;
-  });
   std::stable_sort(past.begin(), past.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < past.size(); ++i) {
@@ -127,7 +143,8 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini,
   // them fails at the first missing one without allocating for it.
   std::vector<TemplateRecord> parsed;
   parsed.reserve(std::min(static_cast<std::size_t>(count), ini.LineCount(kTemplatesSection)) + 1);
-  if (!ParseInFileOrder(ini, count, parsed)) {
+  EntriesPastCount past;
+  if (!ParseInFileOrder(ini, count, parsed, past)) {
     parsed.clear();
     std::string key;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -136,11 +153,12 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini,
       if (entry.empty()) throw TemplateFormatError(key + " is missing.");
       parsed.push_back(ParseTemplateEntry(entry, key));
     }
+    // The count's line and an entry a line: nothing else to look at.
+    if (ini.LineCount(kTemplatesSection) > static_cast<std::size_t>(count) + 1) {
+      past = FindEntriesPastCount(ini, count);
+    }
   }
-  // The count's line and an entry a line: nothing else to look at.
-  if (ini.LineCount(kTemplatesSection) > static_cast<std::size_t>(count) + 1) {
-    ParseEntriesPastCount(ini, count, parsed, unreadable);
-  }
+  ParseEntriesPastCount(past, parsed, unreadable);
   ReadTemplateExtraFlags(ini, parsed);
   return parsed;
 }
