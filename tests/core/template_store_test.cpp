@@ -168,6 +168,9 @@ TEST_F(TemplateStoreTest, EntriesLoadAsLookedUpInAnyArrangement) {
        {"A", "B"}},
       // Past the count: read too, so that the next save keeps it.
       {"Template000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\nTemplateCount=1\n", {"A", "B"}},
+      {"TemplateCount=2\nTemplate002=C||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n"
+       "Template000=A||m|4|0|0|0\n",
+       {"A", "B", "C"}},
       {"TemplateCount=1\n; a comment\nOther=1\nTemplate000=A||m|4|0|0|0\n", {"A"}},
   };
   for (const auto& c : cases) {
