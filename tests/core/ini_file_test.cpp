@@ -355,26 +355,32 @@ TEST_F(IniFileTest, EachLineIsDecodedOnItsOwnAndSurvivesARewrite) {
 // Notepad's "Unicode" and "Unicode big endian": read as Windows reads them,
 // written back in the same form.
 TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm) {
-  const std::string text =
-      "[Templates]\r\nTemplateCount=1\r\nTemplate000=Gr\u00fc\u00dfe||\U0001F600 \u20ac|1|4|0|0\r\n";
+  // The file's bytes as Notepad writes them, mark first.
+  const auto bytesOf = [](std::u16string_view text, bool bigEndian) {
+    std::string out;
+    for (const char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+  };
+  const std::u16string text =
+      u"\uFEFF[Templates]\r\nTemplateCount=1\r\nTemplate000=Gr\u00fc\u00dfe||\U0001F600 \u20ac|1|4|0|0\r\n";
   for (const bool bigEndian : {false, true}) {
     SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-    const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    std::string file = mark;
-    AppendAsUtf16(file, text, bigEndian);
-    Put(file);
+    Put(bytesOf(text, bigEndian));
     IniFile ini(path_);
     EXPECT_EQ(ini.ReadInteger("Templates", "TemplateCount", 0), 1);
     EXPECT_EQ(ini.ReadString("Templates", "Template000", ""),
               "Gr\u00fc\u00dfe||\U0001F600 \u20ac|1|4|0|0");
     ASSERT_TRUE(ini.WriteString("Settings 32", "WindowX", "1440"));
     ASSERT_TRUE(ini.Commit());
-    std::string expected = mark;
-    AppendAsUtf16(expected, text + "[Settings 32]\r\nWindowX=1440\r\n", bigEndian);
-    EXPECT_EQ(Get(), expected);
+    EXPECT_EQ(Get(), bytesOf(text + u"[Settings 32]\r\nWindowX=1440\r\n", bigEndian));
   }
   // An unpaired surrogate and an odd last byte lose nothing else.
-  EXPECT_EQ(Utf16ToUtf8(std::string("a\0\x00\xD8" "b\0c", 7), false), "a\uFFFDb");
+  Put(std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0a\0\x00\xD8" "b\0c", 21));
+  EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), "a\uFFFDb");
 }
 
 // A section starts only at a "[" with nothing but blanks before it on its
