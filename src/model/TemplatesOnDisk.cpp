@@ -41,6 +41,7 @@ ChangesOnDisk FindChangesOnDisk(const std::vector<std::uint64_t>& seen,
   for (std::size_t i = 0; i < theirs.size(); ++i) {
     const std::uint64_t h = TemplateHash(theirs[i]);
     theirHashes.push_back(h);
+    if (theirs[i].name().empty()) continue;  // a save drops it anyway
     if (auto found = removed.find(h); found != removed.end() && found->second > 0) {
       --found->second;
     } else {

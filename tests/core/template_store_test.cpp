@@ -260,7 +260,7 @@ TEST_F(TemplateStoreTest, ASaveKeepsWhatSomeoneElseWroteMeanwhile) {
   // There: one added, two changed, one removed.
   WriteIni("[Templates]\r\nTemplateCount=4\r\nTemplate000=Same||s|4|0|0|0\r\n"
            "Template001=Theirs to change||new|4|0|0|0\r\nTemplate002=Both change||theirs|4|0|0|0\r\n"
-           "Template003=Theirs new||t|4|0|0|0\r\n");
+           "Template003=Theirs new||t|4|0|0|0\r\nTemplate004=||no name|4|0|0|0\r\n");
   const std::string file = SaveAndReadBack();
   EXPECT_THAT(list.Names(), ElementsAre("Both change", "Both change", "Ours new", "Same",
                                         "Theirs new", "Theirs to change"));
