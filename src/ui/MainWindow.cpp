@@ -539,7 +539,7 @@ bool MainWindow::SaveForSessionEnd(const std::function<bool()>& mayAsk) {
   }
   // The lock stays: the session may yet be cancelled, and the program go on.
   std::string description;
-  if (!WriteSettingsFile(true, description)) ShowWriteFailure(description);
+  if (!WriteSettingsFile(true, description, false)) ShowWriteFailure(description);
   return true;
 }
 
@@ -548,7 +548,7 @@ void MainWindow::TemplatesChanged() {
   if (!WriteSettingsFile(false, description)) ShowWriteFailure(description);
 }
 
-bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
+bool MainWindow::WriteSettingsFile(bool windowState, std::string& description, bool mayAsk) {
   // Everything goes into one copy of the file read afresh, and that copy
   // replaces the file as a whole: an interrupted save leaves the old file.
   description.clear();
@@ -566,7 +566,8 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       state.codePaneShown = codeShown_;
       WriteWindowState(state, ini);
     }
-    store_.SaveTemplates(ini, ctx_.messages);
+    // Without leave to ask, templates someone else left unreadable stay.
+    store_.SaveTemplates(ini, mayAsk ? ctx_.messages : nullptr);
     const bool written = runBackup_.Write(
         ctx_.iniPath, [&] { return ini.Commit(&description); },
         [&](const std::string& backupPath) { return ini.CommitKeepingOld(backupPath, &description); });
