@@ -1,5 +1,6 @@
 #include "model/IniDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -102,12 +103,50 @@ std::string_view IniFile::Document::Section::Decoded(std::string_view bytes) con
   return std::string_view(text, decoded.size());
 }
 
-std::uint64_t IniFile::Document::Section::Digest(std::uint64_t seed) const {
-  std::uint64_t digest = seed;
-  const auto add = [&digest](std::string_view text) { digest = HashBytes(text, digest); };
-  for (const Line& line : lines) add(line.text);
-  for (const std::string_view piece : unmade) ForEachLine(piece, add);
-  return digest;
+void ByteDigest::MixBlock(const char* block) {
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    std::uint64_t word;
+    std::memcpy(&word, block + 8 * lane, sizeof word);
+    std::uint64_t& h = lanes_[lane];
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+  }
+}
+
+void ByteDigest::Add(std::string_view bytes) {
+  total_ += bytes.size();
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  if (carried_ != 0) {
+    const std::size_t taken = std::min(left, kBlock - carried_);
+    std::memcpy(carry_ + carried_, p, taken);
+    carried_ += taken;
+    p += taken;
+    left -= taken;
+    if (carried_ < kBlock) return;
+    MixBlock(carry_);
+    carried_ = 0;
+  }
+  for (; left >= kBlock; p += kBlock, left -= kBlock) MixBlock(p);
+  if (left > 0) std::memcpy(carry_, p, left);
+  carried_ = left;
+}
+
+std::uint64_t ByteDigest::Value() const {
+  ByteDigest last = *this;
+  std::memset(last.carry_ + carried_, 0, kBlock - carried_);
+  last.MixBlock(last.carry_);
+  std::uint64_t h = total_;
+  for (const std::uint64_t lane : last.lanes_) h = (h ^ lane) * 0x9E3779B97F4A7C15ull ^ (h >> 29);
+  return h;
+}
+
+void IniFile::Document::Section::Digest(ByteDigest& digest, std::string_view eol) const {
+  for (const Line& line : lines) {
+    digest.Add(line.text);
+    digest.Add(eol);
+  }
+  for (const std::string_view piece : unmade) digest.Add(piece);
 }
 
 void IniFile::Document::Section::MakeUnmadeLines() const {

@@ -17,6 +17,22 @@
 
 namespace alertwell {
 
+// A 64-bit digest of a stream of bytes, whatever pieces they come in: 32
+// bytes a step, in four lanes that do not wait for each other.
+class ByteDigest {
+ public:
+  void Add(std::string_view bytes);
+  std::uint64_t Value() const;
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+  void MixBlock(const char* block);
+  std::uint64_t lanes_[4] = {1, 2, 3, 4};
+  char carry_[kBlock] = {};  // the bytes of a block not complete yet
+  std::size_t carried_ = 0;
+  std::uint64_t total_ = 0;
+};
+
 struct IniFile::Document {
   using Line = ini::Line;
   using NameTable = ini::NameTable;
@@ -69,9 +85,10 @@ struct IniFile::Document {
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
     }
 
-    // The lines' digest (IniFile::SectionDigest), continuing from `seed`;
+    // Feeds the section's text, as read or as a commit would write its
+    // lines (each ending in `eol`), to `digest` (IniFile::SectionDigest);
     // makes no lines.
-    std::uint64_t Digest(std::uint64_t seed) const;
+    void Digest(ByteDigest& digest, std::string_view eol) const;
 
     // `bytes` decoded into the arena, the bytes themselves no longer viewed.
     std::string_view Decoded(std::string_view bytes) const;

@@ -97,11 +97,16 @@ std::size_t IniFile::LineCount(std::string_view section) const {
 
 std::uint64_t IniFile::SectionDigest(std::string_view section) const {
   const std::string_view name = Trim(section);
-  std::uint64_t digest = 0;
+  const std::string_view eol = doc_->crlf ? "\r\n" : "\n";
+  ByteDigest digest;
+  bool found = false;
   for (std::size_t i = 1; i < doc_->sections.size(); ++i) {
-    if (SameName(doc_->sections[i].name, name)) digest = doc_->sections[i].Digest(digest + 1);
+    if (!SameName(doc_->sections[i].name, name)) continue;
+    digest.Add("[]");  // where one section ends and the next begins
+    doc_->sections[i].Digest(digest, eol);
+    found = true;
   }
-  return digest;
+  return found ? digest.Value() : 0;
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -74,9 +74,10 @@ class IniFile {
   // The lines of the section (0 when absent): no more keys than that can be
   // read from it.
   std::size_t LineCount(std::string_view section) const;
-  // A digest of the lines of every section of that name (0 when there is
-  // none), as read or as written since: equal for equal lines, whatever
-  // their line ends. Tells whether someone else changed a section.
+  // A digest of the text of every section of that name (0 when there is
+  // none): the bytes as read, or as a commit would write them. Two reads of
+  // one file give the same; so do a document before its commit and the
+  // file read back. Tells whether someone else changed a section.
   std::uint64_t SectionDigest(std::string_view section) const;
   // Creates the section and the key as needed. Line breaks in the value are
   // turned into blanks so that the file keeps its structure, and a NUL ends

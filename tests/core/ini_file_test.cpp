@@ -383,6 +383,36 @@ TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm
   EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), "a\uFFFDb");
 }
 
+// A save tells its own writes from someone else's by this digest.
+TEST_F(IniFileTest, ASectionDigestIsTheSameReadBackAndChangesWithAnyByte) {
+  for (const char* eol : {"\r\n", "\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(eol));
+    const std::string e = eol;
+    Put("[Templates]" + e + "TemplateCount=1" + e + "Template000=A||m|4|0|0|0" + e +
+        "[Other]" + e + "x=1" + e + "[templates]" + e + "Template000=B||m|4|0|0|0" + e);
+    IniFile ini(path_);
+    const std::uint64_t asRead = ini.SectionDigest("Templates");
+    EXPECT_EQ(IniFile(path_).SectionDigest("TEMPLATES"), asRead);
+    EXPECT_NE(ini.SectionDigest("Other"), asRead);
+    EXPECT_EQ(ini.SectionDigest("Missing"), 0u);
+    IniFile::SectionWriter writer = ini.ReplaceSection("Templates");
+    ASSERT_TRUE(writer.Add("Template000", "C||m|4|0|0|0"));
+    ASSERT_TRUE(writer.Add("TemplateCount", "1"));
+    ASSERT_TRUE(ini.WriteString("Other", "y", "2"));
+    const std::uint64_t written = ini.SectionDigest("Templates");
+    const std::uint64_t other = ini.SectionDigest("Other");
+    EXPECT_NE(written, asRead);
+    ASSERT_TRUE(ini.Commit());
+    const IniFile back(path_);
+    EXPECT_EQ(back.SectionDigest("Templates"), written);
+    EXPECT_EQ(back.SectionDigest("Other"), other);
+    std::string bytes = Get();
+    bytes[bytes.find("C||")] = 'D';
+    Put(bytes);
+    EXPECT_NE(IniFile(path_).SectionDigest("Templates"), written);
+  }
+}
+
 // A section starts only at a "[" with nothing but blanks before it on its
 // line; brackets anywhere else are text. A header that is not UTF-8 is
 // decoded as its line would be.
