@@ -14,10 +14,11 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Calls `each` with every line of `text`. Lines end in LF, CR LF or a bare
-// CR, as Windows reads them; the CRs before an LF belong to its line end.
+// Calls `each` with every line of `text`, until it returns false. Lines end
+// in LF, CR LF or a bare CR, as Windows reads them; the CRs before an LF
+// belong to its line end.
 template <class Each>
-void ForEachLine(std::string_view text, const Each& each) {
+bool ForEachLine(std::string_view text, const Each& each) {
   std::size_t pos = 0;
   std::size_t lf = text.find('\n');
   while (pos < text.size()) {
@@ -26,11 +27,12 @@ void ForEachLine(std::string_view text, const Each& each) {
     const void* cr = std::memchr(text.data() + pos, '\r', end - pos);
     const std::size_t stop =
         cr == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
-    each(text.substr(pos, stop - pos));
+    if (!each(text.substr(pos, stop - pos))) return false;
     pos = stop;
     while (pos < end && text[pos] == '\r') ++pos;
     if (pos == end) ++pos;
   }
+  return true;
 }
 
 }  // namespace
@@ -149,11 +151,72 @@ void IniFile::Document::Section::Digest(ByteDigest& digest, std::string_view eol
   for (const std::string_view piece : unmade) digest.Add(piece);
 }
 
+bool IniFile::Document::Section::VisitUnmadeKeys(const std::function<bool(const Line&)>& each,
+                                                 std::string_view key) const {
+  if (!hasHeader) return true;
+  if (!unmadeAsWritten && !std::exchange(unmadeDecoded, true)) {
+    // Decoded once: the lines made later view the same text.
+    for (std::string_view& piece : unmade) {
+      if (!IsValidUtf8(piece)) piece = Decoded(piece);
+    }
+  }
+  for (const std::string_view piece : unmade) {
+    const bool mayHoldNul =
+        !unmadeAsWritten && std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+    const bool goOn = ForEachLine(piece, [&](std::string_view text) {
+      // A lookup passes over a line whose start cannot be its key, before
+      // the whole line is read.
+      if (!key.empty()) {
+        std::size_t b = 0;
+        while (b < text.size() && IsBlank(text[b])) ++b;
+        if (text.size() - b < key.size() || !SameName(text.substr(b, key.size()), key)) return true;
+      }
+      Line line;
+      line.text = text;
+      if (!ParseKeyLine(line, mayHoldNul)) return true;
+      return (!key.empty() && !SameName(line.key, key)) || each(line);
+    });
+    if (!goOn) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The CRs and LFs in `text`, eight bytes at a time: a byte is one exactly
+// when the word ^ that byte in every lane has a zero byte there.
+std::size_t CountLineEnds(std::string_view text) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const std::uint64_t ends =
+        (zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Aull) | zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Dull)) >> 7;
+    // A 1 in each byte that is one; the product sums them in its top byte.
+    count += static_cast<std::size_t>((ends * 0x0101010101010101ull) >> 56);
+  }
+  for (; i < text.size(); ++i) count += text[i] == '\n' || text[i] == '\r';
+  return count;
+}
+
+}  // namespace
+
+std::size_t IniFile::Document::Section::UnmadeLineCount() const {
+  // Each CR and each LF, and a last line without either: never fewer than
+  // the lines, without a walk through them.
+  std::size_t count = 0;
+  for (const std::string_view piece : unmade) count += CountLineEnds(piece) + 1;
+  return count;
+}
+
 void IniFile::Document::Section::MakeUnmadeLines() const {
   for (std::string_view piece : unmade) {
     bool mayHoldNul = false;
     if (!unmadeAsWritten) {
-      if (!IsValidUtf8(piece)) piece = Decoded(piece);
+      if (!unmadeDecoded && !IsValidUtf8(piece)) piece = Decoded(piece);
       // One look at the whole piece spares each value its own search.
       mayHoldNul = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
     }
@@ -167,6 +230,7 @@ void IniFile::Document::Section::MakeUnmadeLines() const {
       } else {
         lines.push_back(line);
       }
+      return true;
     });
   }
   unmade.clear();

@@ -3,6 +3,7 @@
 // a TextArena, with name tables for the lookups. Only IniFile uses it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -69,6 +70,22 @@ struct IniFile::Document {
     void MakeLines() const {
       if (!unmade.empty()) MakeUnmadeLines();
     }
+
+    // While no line is made: calls `each` with every key line `unmade`
+    // holds, as MakeLines would make it, until it returns false, keeping
+    // no lines. A section read once, as the templates are at start-up,
+    // then never holds a line table beside what is made of it.
+    // With `key`, only the lines of that name come (a lookup).
+    bool VisitUnmadeKeys(const std::function<bool(const Line&)>& each,
+                         std::string_view key = std::string_view()) const;
+    std::size_t UnmadeLineCount() const;  // IniFile::LineCount
+    bool OnlyUnmade() const { return lines.empty() && !unmade.empty(); }
+    // The first lookup of an unmade section finds its line so; the next
+    // ones make the lines.
+    mutable Line foundUnmade;
+    mutable bool lookedUp = false;
+    // The unmade text is UTF-8 throughout: decoded where it was not.
+    mutable bool unmadeDecoded = false;
 
     std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
       MakeLines();
@@ -185,6 +202,17 @@ struct IniFile::Document {
     const Section* s = Find(section);
     if (s == nullptr) return nullptr;
     const std::string_view trimmed = ini::Trim(key);
+    if (s->OnlyUnmade() && !std::exchange(s->lookedUp, true)) {
+      const Line* found = nullptr;
+      s->VisitUnmadeKeys(
+          [&](const Line& line) {
+            s->foundUnmade = line;
+            found = &s->foundUnmade;
+            return false;
+          },
+          trimmed);
+      return found;
+    }
     const std::size_t i = s->FindKey(trimmed, ini::NameHash(trimmed));
     return i == NameTable::kNone ? nullptr : &s->lines[i];
   }

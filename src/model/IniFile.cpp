@@ -72,6 +72,10 @@ void IniFile::VisitKeys(
     const std::function<bool(std::string_view key, std::string_view value)>& visit) const {
   const Document::Section* s = doc_->Find(section);
   if (s == nullptr) return;
+  if (s->OnlyUnmade()) {
+    s->VisitUnmadeKeys([&visit](const Line& line) { return visit(line.key, line.value); });
+    return;
+  }
   s->MakeLines();
   for (std::size_t i = 0; i < s->keyEnd; ++i) {
     const Line& line = s->lines[i];
@@ -91,8 +95,7 @@ std::vector<std::string> IniFile::SectionNames() const {
 std::size_t IniFile::LineCount(std::string_view section) const {
   const Document::Section* s = doc_->Find(section);
   if (s == nullptr) return 0;
-  s->MakeLines();
-  return s->lines.size();
+  return s->OnlyUnmade() ? s->UnmadeLineCount() : s->lines.size();
 }
 
 std::uint64_t IniFile::SectionDigest(std::string_view section) const {

@@ -71,8 +71,9 @@ class IniFile {
   // The names of the sections in file order, each name once (as its first
   // section spells it), without the empty one: the sections reads reach.
   std::vector<std::string> SectionNames() const;
-  // The lines of the section (0 when absent): no more keys than that can be
-  // read from it.
+  // At least the lines of the section (0 when absent): no more keys than
+  // that can be read from it. A section whose lines are not made yet counts
+  // its line ends, CR and LF each, rather than make them.
   std::size_t LineCount(std::string_view section) const;
   // A digest of the text of every section of that name (0 when there is
   // none): the bytes as read, or as a commit would write them. Two reads of

@@ -139,10 +139,11 @@ std::vector<TemplateRecord> ParseTemplates(const IniFile& ini,
                               "\" reads as 0, but Template000 exists.");
   }
 
-  // Room for the entries the section can hold at most: a count far beyond
-  // them fails at the first missing one without allocating for it.
+  // Room for the counted entries, up to twice the most a file should hold:
+  // a count far beyond the entries fails at the first missing one without
+  // allocating for it, and no walk through the lines is needed to know.
   std::vector<TemplateRecord> parsed;
-  parsed.reserve(std::min(static_cast<std::size_t>(count), ini.LineCount(kTemplatesSection)) + 1);
+  parsed.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), 65536) + 1);
   EntriesPastCount past;
   if (!ParseInFileOrder(ini, count, parsed, past)) {
     parsed.clear();

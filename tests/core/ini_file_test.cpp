@@ -383,6 +383,38 @@ TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm
   EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), "a\uFFFDb");
 }
 
+// The first lookup and the walk through the keys of a fresh file read its
+// text without making its lines; they find what the lookups after them do.
+TEST_F(IniFileTest, AFreshFileReadsAsOneWhoseLinesAreMade) {
+  Put("[S]\r\n; note\r\n  Key = first \r\nkey=second\r\nbare\r\nAnsi=Caf\xE9\r\n" +
+      std::string("nul=a\0b\r\n", 9) + "   padded   =\"  q  \"\r\n[T]\r\nx=1\r\n");
+  const std::vector<std::string> keys = {"KEY", "key", "bare", "ansi", "nul", "padded", "x", "none"};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    IniFile warmed(path_);
+    ASSERT_EQ(warmed.ReadView("S", "made first"), "");  // the first lookup
+    ASSERT_EQ(warmed.ReadView("S", "made now"), "");    // makes the lines
+    EXPECT_EQ(IniFile(path_).ReadString("S", key, "-"), warmed.ReadString("S", key, "-"));
+  }
+  std::vector<std::string> fresh;
+  std::vector<std::string> made;
+  const IniFile first(path_);
+  first.VisitKeys("S", [&](std::string_view k, std::string_view v) {
+    fresh.push_back(std::string(k) + "=" + std::string(v));
+    return true;
+  });
+  const IniFile second(path_);
+  (void)second.ReadView("S", "a");
+  (void)second.ReadView("S", "b");
+  second.VisitKeys("S", [&](std::string_view k, std::string_view v) {
+    made.push_back(std::string(k) + "=" + std::string(v));
+    return true;
+  });
+  EXPECT_EQ(fresh, made);
+  EXPECT_EQ(fresh.size(), 6u);
+  EXPECT_GE(IniFile(path_).LineCount("S"), 7u);
+}
+
 // A save tells its own writes from someone else's by this digest.
 TEST_F(IniFileTest, ASectionDigestIsTheSameReadBackAndChangesWithAnyByte) {
   for (const char* eol : {"\r\n", "\n"}) {
