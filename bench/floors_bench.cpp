@@ -253,7 +253,7 @@ std::string BackupPathOf(const std::string& iniPath) {
 // What the window does for every write of the settings file: the file read
 // afresh, the templates (and at shut-down the window's place) written into
 // it, and the file replaced.
-bool WriteFile(const std::string& path, const TemplateStore& store, bool windowState,
+bool WriteFile(const std::string& path, TemplateStore& store, bool windowState,
                bool backUp = false) {
   IniFile ini(path);
   if (windowState) {

@@ -48,7 +48,8 @@ else
 fi
 
 # Each program runs on its own, all at once; a program that hangs is a fault.
-printf '%s\n' "$build"/tests/*_test.exe | sort >"$scratch/programs"
+printf '%s\n' "$build"/tests/*_test.exe "$build"/tests/win32/profile_reader_test.exe |
+  sort >"$scratch/programs"
 [ -s "$scratch/programs" ] || { echo "$0: no test programs in $build/tests" >&2; exit 1; }
 xargs -P "$(nproc 2>/dev/null || echo 2)" -I{} sh -c \
   'log="$1/$(basename "$2" .exe).log"; timeout 300 wine "$2" >"$log" 2>&1; echo $? >>"$log.rc"' \
@@ -74,6 +75,9 @@ while read -r program; do
 done <"$scratch/programs"
 
 echo "Windows tests under Wine: $ran run, $skipped skipped, $failed failed, in $(($(date +%s) - start)) s"
+# The settings file read by Windows' profile functions and by the program:
+# how many generated files of each kind read differently.
+sed -n '/^Files read differently/,/^  after writes/p' "$scratch/profile_reader_test.log"
 
 editor_start=$(date +%s)
 editor=passed

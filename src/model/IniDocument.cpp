@@ -1,5 +1,6 @@
 #include "model/IniDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -13,10 +14,11 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Calls `each` with every line of `text`. Lines end in LF, CR LF or a bare
-// CR, as Windows reads them; the CRs before an LF belong to its line end.
+// Calls `each` with every line of `text`, until it returns false. Lines end
+// in LF, CR LF or a bare CR, as Windows reads them; the CRs before an LF
+// belong to its line end.
 template <class Each>
-void ForEachLine(std::string_view text, const Each& each) {
+bool ForEachLine(std::string_view text, const Each& each) {
   std::size_t pos = 0;
   std::size_t lf = text.find('\n');
   while (pos < text.size()) {
@@ -25,16 +27,23 @@ void ForEachLine(std::string_view text, const Each& each) {
     const void* cr = std::memchr(text.data() + pos, '\r', end - pos);
     const std::size_t stop =
         cr == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
-    each(text.substr(pos, stop - pos));
+    if (!each(text.substr(pos, stop - pos))) return false;
     pos = stop;
     while (pos < end && text[pos] == '\r') ++pos;
     if (pos == end) ++pos;
   }
+  return true;
 }
 
 }  // namespace
 
 void IniFile::Document::Parse(std::string&& bytes) {
+  // Windows reads a file that starts with a UTF-16 byte order mark as
+  // UTF-16 (Notepad's "Unicode"); the rest works on its UTF-8 form.
+  if (bytes.size() >= 2 && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))) {
+    form = bytes[0] == '\xFE' ? Form::kUtf16Be : Form::kUtf16Le;
+    bytes = Utf16ToUtf8(std::string_view(bytes).substr(2), form == Form::kUtf16Be);
+  }
   bom = std::string_view(bytes).substr(0, kBom.size()) == kBom;
   const std::size_t start = bom ? kBom.size() : 0;
   std::size_t length = bytes.size() - start;
@@ -96,11 +105,118 @@ std::string_view IniFile::Document::Section::Decoded(std::string_view bytes) con
   return std::string_view(text, decoded.size());
 }
 
+void ByteDigest::MixBlock(const char* block) {
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    std::uint64_t word;
+    std::memcpy(&word, block + 8 * lane, sizeof word);
+    std::uint64_t& h = lanes_[lane];
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+  }
+}
+
+void ByteDigest::Add(std::string_view bytes) {
+  total_ += bytes.size();
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  if (carried_ != 0) {
+    const std::size_t taken = std::min(left, kBlock - carried_);
+    std::memcpy(carry_ + carried_, p, taken);
+    carried_ += taken;
+    p += taken;
+    left -= taken;
+    if (carried_ < kBlock) return;
+    MixBlock(carry_);
+    carried_ = 0;
+  }
+  for (; left >= kBlock; p += kBlock, left -= kBlock) MixBlock(p);
+  if (left > 0) std::memcpy(carry_, p, left);
+  carried_ = left;
+}
+
+std::uint64_t ByteDigest::Value() const {
+  ByteDigest last = *this;
+  std::memset(last.carry_ + carried_, 0, kBlock - carried_);
+  last.MixBlock(last.carry_);
+  std::uint64_t h = total_;
+  for (const std::uint64_t lane : last.lanes_) h = (h ^ lane) * 0x9E3779B97F4A7C15ull ^ (h >> 29);
+  return h;
+}
+
+void IniFile::Document::Section::Digest(ByteDigest& digest, std::string_view eol) const {
+  for (const Line& line : lines) {
+    digest.Add(line.text);
+    digest.Add(eol);
+  }
+  for (const std::string_view piece : unmade) digest.Add(piece);
+}
+
+bool IniFile::Document::Section::VisitUnmadeKeys(const std::function<bool(const Line&)>& each,
+                                                 std::string_view key) const {
+  if (!hasHeader) return true;
+  if (!unmadeAsWritten && !std::exchange(unmadeDecoded, true)) {
+    // Decoded once: the lines made later view the same text.
+    for (std::string_view& piece : unmade) {
+      if (!IsValidUtf8(piece)) piece = Decoded(piece);
+    }
+  }
+  for (const std::string_view piece : unmade) {
+    const bool mayHoldNul =
+        !unmadeAsWritten && std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+    const bool goOn = ForEachLine(piece, [&](std::string_view text) {
+      // A lookup passes over a line whose start cannot be its key, before
+      // the whole line is read.
+      if (!key.empty()) {
+        std::size_t b = 0;
+        while (b < text.size() && IsBlank(text[b])) ++b;
+        if (text.size() - b < key.size() || !SameName(text.substr(b, key.size()), key)) return true;
+      }
+      Line line;
+      line.text = text;
+      if (!ParseKeyLine(line, mayHoldNul)) return true;
+      return (!key.empty() && !SameName(line.key, key)) || each(line);
+    });
+    if (!goOn) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The CRs and LFs in `text`, eight bytes at a time: a byte is one exactly
+// when the word ^ that byte in every lane has a zero byte there.
+std::size_t CountLineEnds(std::string_view text) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const std::uint64_t ends =
+        (zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Aull) | zeroBytes(word ^ 0x0D0D0D0D0D0D0D0Dull)) >> 7;
+    // A 1 in each byte that is one; the product sums them in its top byte.
+    count += static_cast<std::size_t>((ends * 0x0101010101010101ull) >> 56);
+  }
+  for (; i < text.size(); ++i) count += text[i] == '\n' || text[i] == '\r';
+  return count;
+}
+
+}  // namespace
+
+std::size_t IniFile::Document::Section::UnmadeLineCount() const {
+  // Each CR and each LF, and a last line without either: never fewer than
+  // the lines, without a walk through them.
+  std::size_t count = 0;
+  for (const std::string_view piece : unmade) count += CountLineEnds(piece) + 1;
+  return count;
+}
+
 void IniFile::Document::Section::MakeUnmadeLines() const {
   for (std::string_view piece : unmade) {
     bool mayHoldNul = false;
     if (!unmadeAsWritten) {
-      if (!IsValidUtf8(piece)) piece = Decoded(piece);
+      if (!unmadeDecoded && !IsValidUtf8(piece)) piece = Decoded(piece);
       // One look at the whole piece spares each value its own search.
       mayHoldNul = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
     }
@@ -114,6 +230,7 @@ void IniFile::Document::Section::MakeUnmadeLines() const {
       } else {
         lines.push_back(line);
       }
+      return true;
     });
   }
   unmade.clear();
@@ -209,6 +326,13 @@ std::span<const std::string_view> IniFile::Document::Serialize() {
     }
   }
   endPiece();
+  if (form == Form::kBytes) return writtenPieces;
+  const bool bigEndian = form == Form::kUtf16Be;
+  utf16Text.clear();
+  utf16Text.reserve(2 * size + 2);
+  utf16Text += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const std::string_view piece : writtenPieces) AppendAsUtf16(utf16Text, piece, bigEndian);
+  writtenPieces.assign(1, utf16Text);
   return writtenPieces;
 }
 

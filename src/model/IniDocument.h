@@ -3,6 +3,7 @@
 // a TextArena, with name tables for the lookups. Only IniFile uses it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,22 @@
 #include "model/TextArena.h"
 
 namespace alertwell {
+
+// A 64-bit digest of a stream of bytes, whatever pieces they come in: 32
+// bytes a step, in four lanes that do not wait for each other.
+class ByteDigest {
+ public:
+  void Add(std::string_view bytes);
+  std::uint64_t Value() const;
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+  void MixBlock(const char* block);
+  std::uint64_t lanes_[4] = {1, 2, 3, 4};
+  char carry_[kBlock] = {};  // the bytes of a block not complete yet
+  std::size_t carried_ = 0;
+  std::uint64_t total_ = 0;
+};
 
 struct IniFile::Document {
   using Line = ini::Line;
@@ -54,6 +71,22 @@ struct IniFile::Document {
       if (!unmade.empty()) MakeUnmadeLines();
     }
 
+    // While no line is made: calls `each` with every key line `unmade`
+    // holds, as MakeLines would make it, until it returns false, keeping
+    // no lines. A section read once, as the templates are at start-up,
+    // then never holds a line table beside what is made of it.
+    // With `key`, only the lines of that name come (a lookup).
+    bool VisitUnmadeKeys(const std::function<bool(const Line&)>& each,
+                         std::string_view key = std::string_view()) const;
+    std::size_t UnmadeLineCount() const;  // IniFile::LineCount
+    bool OnlyUnmade() const { return lines.empty() && !unmade.empty(); }
+    // The first lookup of an unmade section finds its line so; the next
+    // ones make the lines.
+    mutable Line foundUnmade;
+    mutable bool lookedUp = false;
+    // The unmade text is UTF-8 throughout: decoded where it was not.
+    mutable bool unmadeDecoded = false;
+
     std::size_t FindKey(std::string_view key, std::uint64_t hash) const {
       MakeLines();
       if (!indexed) {
@@ -68,6 +101,11 @@ struct IniFile::Document {
       }
       return keys.Find(key, hash, [this](std::size_t i) { return lines[i].key; });
     }
+
+    // Feeds the section's text, as read or as a commit would write its
+    // lines (each ending in `eol`), to `digest` (IniFile::SectionDigest);
+    // makes no lines.
+    void Digest(ByteDigest& digest, std::string_view eol) const;
 
     // `bytes` decoded into the arena, the bytes themselves no longer viewed.
     std::string_view Decoded(std::string_view bytes) const;
@@ -91,6 +129,11 @@ struct IniFile::Document {
   std::size_t lastWritten = NameTable::kNone;
   bool crlf = true;
   bool bom = false;
+  // A file in UTF-16 (it starts with that byte order mark) is held as UTF-8
+  // and written back in the form it came in, mark and all.
+  enum class Form { kBytes, kUtf16Le, kUtf16Be };
+  Form form = Form::kBytes;
+  std::string utf16Text;
 
   // The text the lines view.
   TextArena arena;
@@ -159,6 +202,17 @@ struct IniFile::Document {
     const Section* s = Find(section);
     if (s == nullptr) return nullptr;
     const std::string_view trimmed = ini::Trim(key);
+    if (s->OnlyUnmade() && !std::exchange(s->lookedUp, true)) {
+      const Line* found = nullptr;
+      s->VisitUnmadeKeys(
+          [&](const Line& line) {
+            s->foundUnmade = line;
+            found = &s->foundUnmade;
+            return false;
+          },
+          trimmed);
+      return found;
+    }
     const std::size_t i = s->FindKey(trimmed, ini::NameHash(trimmed));
     return i == NameTable::kNone ? nullptr : &s->lines[i];
   }

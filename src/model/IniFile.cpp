@@ -72,6 +72,10 @@ void IniFile::VisitKeys(
     const std::function<bool(std::string_view key, std::string_view value)>& visit) const {
   const Document::Section* s = doc_->Find(section);
   if (s == nullptr) return;
+  if (s->OnlyUnmade()) {
+    s->VisitUnmadeKeys([&visit](const Line& line) { return visit(line.key, line.value); });
+    return;
+  }
   s->MakeLines();
   for (std::size_t i = 0; i < s->keyEnd; ++i) {
     const Line& line = s->lines[i];
@@ -79,11 +83,33 @@ void IniFile::VisitKeys(
   }
 }
 
+std::vector<std::string> IniFile::SectionNames() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < doc_->sections.size(); ++i) {
+    const std::string_view name = doc_->sections[i].name;
+    if (!name.empty() && doc_->FindSection(name, NameHash(name)) == i) names.emplace_back(name);
+  }
+  return names;
+}
+
 std::size_t IniFile::LineCount(std::string_view section) const {
   const Document::Section* s = doc_->Find(section);
   if (s == nullptr) return 0;
-  s->MakeLines();
-  return s->lines.size();
+  return s->OnlyUnmade() ? s->UnmadeLineCount() : s->lines.size();
+}
+
+std::uint64_t IniFile::SectionDigest(std::string_view section) const {
+  const std::string_view name = Trim(section);
+  const std::string_view eol = doc_->crlf ? "\r\n" : "\n";
+  ByteDigest digest;
+  bool found = false;
+  for (std::size_t i = 1; i < doc_->sections.size(); ++i) {
+    if (!SameName(doc_->sections[i].name, name)) continue;
+    digest.Add("[]");  // where one section ends and the next begins
+    doc_->sections[i].Digest(digest, eol);
+    found = true;
+  }
+  return found ? digest.Value() : 0;
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace alertwell {
 
@@ -67,9 +68,18 @@ class IniFile {
   void VisitKeys(std::string_view section,
                  const std::function<bool(std::string_view key, std::string_view value)>& visit)
       const;
-  // The lines of the section (0 when absent): no more keys than that can be
-  // read from it.
+  // The names of the sections in file order, each name once (as its first
+  // section spells it), without the empty one: the sections reads reach.
+  std::vector<std::string> SectionNames() const;
+  // At least the lines of the section (0 when absent): no more keys than
+  // that can be read from it. A section whose lines are not made yet counts
+  // its line ends, CR and LF each, rather than make them.
   std::size_t LineCount(std::string_view section) const;
+  // A digest of the text of every section of that name (0 when there is
+  // none): the bytes as read, or as a commit would write them. Two reads of
+  // one file give the same; so do a document before its commit and the
+  // file read back. Tells whether someone else changed a section.
+  std::uint64_t SectionDigest(std::string_view section) const;
   // Creates the section and the key as needed. Line breaks in the value are
   // turned into blanks so that the file keeps its structure, and a NUL ends
   // it; a value with edge blanks or enclosing quotes of its own is written

@@ -40,15 +40,17 @@ bool ParseKeyLine(Line& line, bool mayHoldNul) {
   const std::string_view text = line.text;
   std::size_t b = 0;
   while (b < text.size() && IsBlank(text[b])) ++b;
-  if (b == text.size() || text[b] == ';' || text[b] == '[') return false;
+  if (b == text.size() || text[b] == ';') return false;
+  // A line without "=" is a key without a value to Windows: it hides a
+  // later line of that name, and a write gives it its value.
   const std::size_t eq = text.find('=', b);
-  if (eq == std::string_view::npos) return false;
-  std::size_t ke = eq;
+  std::size_t ke = eq == std::string_view::npos ? text.size() : eq;
   while (ke > b && IsBlank(text[ke - 1])) --ke;
   if (ke == b) return false;
   line.isKey = true;
   line.key = text.substr(b, ke - b);
-  line.value = ValueAsRead(text.substr(eq + 1), mayHoldNul);
+  line.value = eq == std::string_view::npos ? std::string_view()
+                                            : ValueAsRead(text.substr(eq + 1), mayHoldNul);
   return true;
 }
 
@@ -57,7 +59,8 @@ bool ParseSectionLine(std::string_view text, std::string_view& name) {
   if (text.empty() || (text.front() != '[' && !IsBlank(text.front()))) return false;
   const std::string_view t = Trim(text);
   if (t.empty() || t.front() != '[') return false;
-  const std::size_t close = t.find(']');
+  // The name ends at the last "]", as Windows reads "[a]b]".
+  const std::size_t close = t.rfind(']');
   if (close == std::string_view::npos) return false;
   name = Trim(t.substr(1, close - 1));
   return true;

@@ -13,13 +13,18 @@ namespace alertwell::ini {
 
 inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The blanks Windows' profile reader trims: a Ctrl-Z (the end mark of old
+// DOS files) too, so that "\x1A[Templates]" opens that section.
+inline constexpr std::string_view kBlanks = std::string_view(" \t\v\f\x1A", 5);
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
+}
 
 // The hot paths keep these inline; the rules are the core's shared ones.
 inline std::string_view Trim(std::string_view s) {
   // Most names and values have nothing to trim.
   if (s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back()))) return s;
-  return Trimmed(s, kSpacesAndTabs);
+  return Trimmed(s, kBlanks);
 }
 
 inline unsigned char FoldCase(char c) { return static_cast<unsigned char>(AsciiLower(c)); }

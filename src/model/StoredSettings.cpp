@@ -4,13 +4,15 @@
 
 #include "model/IniFile.h"
 #include "model/TemplateStore.h"
+#include "model/TemplatesOnDisk.h"
 
 namespace alertwell {
 
 StoredSettings ReadStoredSettings(const std::string& iniPath, const std::string& vbIniPath) {
   StoredSettings stored;
   const IniFile ini(iniPath);
-  stored.templates = ParseTemplates(ini);
+  stored.templatesDigest = TemplateSectionsDigest(ini);
+  stored.templates = ParseTemplates(ini, &stored.unreadableTemplates);
   std::unique_ptr<IniFile> vbIni;
   try {
     vbIni = std::make_unique<IniFile>(vbIniPath);

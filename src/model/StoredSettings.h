@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace alertwell {
 // What start-up takes from the settings files.
 struct StoredSettings {
   std::vector<TemplateRecord> templates;  // in slot order, without the spare slot
+  std::uint64_t templatesDigest = 0;      // TemplateSectionsDigest of the file
+  std::vector<std::string> unreadableTemplates;  // past the count, not parsed
   WindowPlacement placement;
   GeneratorSettings settings;
 };

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "model/TemplateRecord.h"
@@ -17,15 +19,18 @@ class IniFile;
 // renumbers [Templates] without knowing this section leaves them right.
 inline constexpr const char* kTemplateFlagsSection = "Template Flags";
 
-// Gives each record the flags stored for its name (case-insensitive, the
-// lowest slot of a name). An entry without a "|", with a value that is no
-// number or out of range, or for a name no template has is ignored; unknown
-// bits are dropped. Never throws for this section.
+// Gives each record the flags stored for its name (the rule that keeps
+// names differing only in case apart is in TemplateExtraFlags.cpp). An
+// entry without a "|", with a value that is no number or out of range, or
+// for a name no template has is ignored; unknown bits are dropped. Never
+// throws for this section.
 void ReadTemplateExtraFlags(const IniFile& ini, std::vector<TemplateRecord>& records);
 
 // Rewrites the section from the named records; removes it when none has
 // extra flags, so a file without them stays as older copies of the
-// program write it.
-void WriteTemplateExtraFlags(IniFile& ini, const std::vector<TemplateRecord>& records);
+// program write it. The entries `ini` holds for names no record has are
+// kept after them, unless `letGo` says the name was given up in this run.
+void WriteTemplateExtraFlags(IniFile& ini, const std::vector<TemplateRecord>& records,
+                             const std::function<bool(std::string_view name)>& letGo = {});
 
 }  // namespace alertwell

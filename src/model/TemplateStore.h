@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/MessageService.h"
 #include "model/TemplateRecord.h"
 
 namespace alertwell {
@@ -64,8 +65,10 @@ class TemplateList {
 
 // The templates of [Templates] in slot order, without the spare slot; throws
 // TemplateFormatError or SettingsError. Needs nothing but the file, so it can
-// run away from the window.
-std::vector<TemplateRecord> ParseTemplates(const IniFile& ini);
+// run away from the window. Entries past TemplateCount are read too; those
+// that do not parse go to `unreadable` (when given), for a save to keep.
+std::vector<TemplateRecord> ParseTemplates(const IniFile& ini,
+                                           std::vector<std::string>* unreadable = nullptr);
 
 // Saved designs, and the state that ties the window's design to one of them.
 class TemplateStore {
@@ -83,11 +86,25 @@ class TemplateStore {
   // Reads [Templates]; throws TemplateFormatError or SettingsError. A failure
   // leaves the records and the list as they were.
   void LoadTemplates(const IniFile& ini);
-  // Takes templates parsed beforehand (ParseTemplates) and adds them to the list.
-  void AdoptTemplates(std::vector<TemplateRecord> parsed);
+  // Takes templates parsed beforehand (ParseTemplates) and adds them to the
+  // list; `fileDigest` (TemplateSectionsDigest) is of the file they came
+  // from, for telling later whether someone else changed it; `unreadable`
+  // what ParseTemplates gave there, written back by every save.
+  void AdoptTemplates(std::vector<TemplateRecord> parsed,
+                      std::optional<std::uint64_t> fileDigest = std::nullopt,
+                      std::vector<std::string> unreadable = {});
   // Writes [Templates] into `ini` (in memory): erased, the named slots
-  // renumbered from Template000, then TemplateCount.
-  void SaveTemplates(IniFile& ini) const;
+  // renumbered from Template000, then TemplateCount; and [Template Flags].
+  //
+  // `ini` is the file read afresh. When its templates changed since this
+  // store read or wrote them (another program, an editor), what someone
+  // else wrote is taken in first (FindChangesOnDisk: added and changed
+  // templates join the list, removed ones leave it unless changed here
+  // too). When they cannot be read, `messages` asks whether to overwrite
+  // them; without it, or on No, both sections stay as the file has them.
+  void SaveTemplates(IniFile& ini, MessageService* messages = nullptr);
+  // The file SaveTemplates wrote into has replaced the one on disk.
+  void SaveSucceeded();
 
   std::optional<int> FindTemplate(const std::string& name) const;
   int AddTemplate(const std::string& name);
@@ -102,9 +119,28 @@ class TemplateStore {
   std::string TypedName() const;
 
  private:
+  // The templates as a file held them: its digest and the sorted hashes of
+  // its templates, or none while those are the named records as they stand.
+  struct FileState {
+    std::uint64_t digest = 0;
+    std::optional<std::vector<std::uint64_t>> templates;
+  };
+  // Before the records change: the states that are the records take their
+  // hashes.
+  void PinFileStates();
+  void LetGo(std::string_view name);
+  bool TakeChangesOnDisk(const IniFile& ini, std::uint64_t digest, MessageService* messages);
+
   DesignControls& design_;
   TemplateList& list_;
+  std::optional<FileState> seen_;     // as last read here, or written and found again
+  std::optional<FileState> written_;  // as the last save wrote it
+  std::vector<std::string> letGo_;    // names deleted or renamed in this run, LowerCase
+  std::vector<std::string> unreadable_;  // entries past the count that do not parse
 };
+
+// The question when the templates on disk changed and cannot be read.
+std::string ChangedOnDiskText(const std::string& iniPath, const std::string& description);
 
 }  // namespace alertwell
 

@@ -1,5 +1,7 @@
 #include "model/Text.h"
 
+#include <cstring>
+
 namespace alertwell {
 
 std::size_t Utf8SequenceLength(std::string_view text, char32_t* codePoint) {
@@ -133,6 +135,27 @@ std::string ReplaceAll(std::string_view source, std::string_view search,
   }
   result.append(source.substr(from));
   return result;
+}
+
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed) {
+  // Eight bytes a step, each step mixed by a multiply and a shift; the
+  // length goes in too, so that "ab" + "c" and "a" + "bc" differ.
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = (seed ^ bytes.size()) * kMix;
+  const auto mix = [&h](std::uint64_t word) {
+    h = (h ^ word) * kMix;
+    h ^= h >> 32;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    mix(word);
+  }
+  std::uint64_t last = 0;
+  if (i < bytes.size()) std::memcpy(&last, bytes.data() + i, bytes.size() - i);
+  mix(last ^ 0xFF);
+  return h;
 }
 
 }  // namespace alertwell

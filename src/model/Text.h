@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
 // Lower case for template names: ASCII and the Latin-1 capitals (U+00C0 to
 // U+00DE without the multiplication sign) become small letters.
 std::string LowerCase(std::string_view text);
+
+// A 64-bit hash of the bytes, continuing from `seed`: for telling whether
+// texts changed, never for security.
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t seed = 0);
 
 // Every line break (CR LF, a lone CR, a lone LF) becomes CR LF.
 std::string ToCrLf(std::string_view text);

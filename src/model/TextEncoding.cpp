@@ -102,4 +102,59 @@ std::string DecodeTextFile(std::string_view bytes) {
   return DecodeLines(bytes);
 }
 
+namespace {
+
+void AppendUnit(std::string& out, char16_t unit, bool bigEndian) {
+  const char high = static_cast<char>(unit >> 8);
+  const char low = static_cast<char>(unit & 0xFF);
+  out.push_back(bigEndian ? high : low);
+  out.push_back(bigEndian ? low : high);
+}
+
+}  // namespace
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto unitAt = [&](std::size_t i) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+  };
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t u = 0; u < units; ++u) {
+    char32_t c = unitAt(2 * u);
+    if (c >= 0xD800 && c <= 0xDBFF && u + 1 < units) {
+      const char32_t next = unitAt(2 * (u + 1));
+      if (next >= 0xDC00 && next <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+        ++u;
+      }
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+void AppendAsUtf16(std::string& out, std::string_view utf8, bool bigEndian) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t c = 0;
+    std::size_t length = Utf8SequenceLength(utf8.substr(i), &c);
+    if (length == 0) {
+      const auto byte = static_cast<unsigned char>(utf8[i]);
+      c = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+      length = 1;
+    }
+    i += length;
+    if (c >= 0x10000) {
+      AppendUnit(out, static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), bigEndian);
+      AppendUnit(out, static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)), bigEndian);
+    } else {
+      AppendUnit(out, static_cast<char16_t>(c), bigEndian);
+    }
+  }
+}
+
 }  // namespace alertwell

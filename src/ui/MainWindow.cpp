@@ -519,7 +519,8 @@ void MainWindow::ReadSettingsFile(WindowPlacement& placement) {
   }
   list_.StartBulkLoad(std::move(presorted));
   try {
-    store_.AdoptTemplates(std::move(stored.templates));
+    store_.AdoptTemplates(std::move(stored.templates), stored.templatesDigest,
+                          std::move(stored.unreadableTemplates));
   } catch (...) {
     list_.FinishBulkLoad();
     throw;
@@ -573,7 +574,7 @@ bool MainWindow::SaveForSessionEnd(const std::function<bool()>& mayAsk) {
   }
   // The lock stays: the session may yet be cancelled, and the program go on.
   std::string description;
-  if (!WriteSettingsFile(true, description)) ShowWriteFailure(description);
+  if (!WriteSettingsFile(true, description, false)) ShowWriteFailure(description);
   return true;
 }
 
@@ -582,7 +583,7 @@ void MainWindow::TemplatesChanged() {
   if (!WriteSettingsFile(false, description)) ShowWriteFailure(description);
 }
 
-bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
+bool MainWindow::WriteSettingsFile(bool windowState, std::string& description, bool mayAsk) {
   // Everything goes into one copy of the file read afresh, and that copy
   // replaces the file as a whole: an interrupted save leaves the old file.
   description.clear();
@@ -600,10 +601,13 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description) {
       state.codePaneShown = codeShown_;
       WriteWindowState(state, ini);
     }
-    store_.SaveTemplates(ini);
-    return runBackup_.Write(
+    // Without leave to ask, templates someone else left unreadable stay.
+    store_.SaveTemplates(ini, mayAsk ? ctx_.messages : nullptr);
+    const bool written = runBackup_.Write(
         ctx_.iniPath, [&] { return ini.Commit(&description); },
         [&](const std::string& backupPath) { return ini.CommitKeepingOld(backupPath, &description); });
+    if (written) store_.SaveSucceeded();
+    return written;
   } catch (const std::exception& e) {
     description = e.what();
   }

@@ -109,7 +109,8 @@ class MainWindow : public QWidget, public TemplateCommandHost {
   // Writes the templates, and with `windowState` the window's keys, into the
   // settings file as one atomic replacement; the first write of a run backs
   // the file up first. False, with the cause, when the file refused.
-  bool WriteSettingsFile(bool windowState, std::string& description);
+  // `mayAsk` false: nothing is asked (the desktop session is ending).
+  bool WriteSettingsFile(bool windowState, std::string& description, bool mayAsk = true);
   void ShowWriteFailure(const std::string& description);
   void InsertLineBreakMarker();
   void ApplyWindowSize();

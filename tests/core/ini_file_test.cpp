@@ -183,9 +183,9 @@ TEST_F(IniFileTest, RewriteKeepsCommentsUnknownLinesBomAndCrLf) {
             "UseVar=1\r\n"  // the file's spelling of the key survives
             "; keep me\r\n"
             "Unknown=stays\r\n"
-            "New=v\r\n"  // after the last key, before the trailing lines
-            "this line is neither\r\n"
+            "this line is neither\r\n"  // a key without a value, as Windows reads it
             "[broken header\r\n"
+            "New=v\r\n"  // after the last key, before the trailing lines
             "\r\n"
             "[Templates]\r\n"
             "TemplateCount=0\r\n"
@@ -267,6 +267,14 @@ TEST_F(IniFileTest, ReadsTheFileAsWindowsReadsIt) {
       {std::string("[S]\nk=\0b\n", 9), "k", "(default)"},
       {"[S]\r\nk=last\x1A", "k", "last"},
       {"[S]\r\nk=last\r\n\x1A", "k", "last"},
+      // Elsewhere a Ctrl-Z is a blank: before a header it hides no section.
+      {"[T]\r\nk=t\r\n\x1A[S]\r\nk=s\r\n", "k", "s"},
+      {"[S]\r\n\x1Ak\x1A=\x1Av\x1A\r\n", "k", "v"},
+      {"[S]\r\nk=\v v \f\r\n", "k", "v"},
+      // A line without "=" is a key without a value: it hides a later one.
+      {"[S]\r\n k \r\nk=v\r\n", "k", "(default)"},
+      // A header's name ends at its last "]".
+      {"[S]x]\r\nk=s\r\n[S]\r\nk=t\r\n", "k", "t"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.file));
@@ -277,6 +285,12 @@ TEST_F(IniFileTest, ReadsTheFileAsWindowsReadsIt) {
   const IniFile ini(path_);
   EXPECT_EQ(ini.ReadInteger("Settings 32", "BaseTabs", 1), 3);
   EXPECT_EQ(ini.ReadInteger("Settings 32", "UseVar", 0), 1);
+  // A write fills in a key without a value, where Windows reads it.
+  Put("[S]\r\nk\r\nk=old\r\n");
+  IniFile written(path_);
+  ASSERT_TRUE(written.WriteString("S", "k", "new"));
+  ASSERT_TRUE(written.Commit());
+  EXPECT_EQ(Get(), "[S]\r\nk=new\r\nk=old\r\n");
 }
 
 TEST_F(IniFileTest, BareCrLinesNoLongerMergeTemplatesAtTheNextSave) {
@@ -338,6 +352,99 @@ TEST_F(IniFileTest, EachLineIsDecodedOnItsOwnAndSurvivesARewrite) {
     EXPECT_EQ(again.ReadString("S", key, ""), ini.ReadString("S", key, "-"));
   }
   EXPECT_EQ(DecodeTextFile("Caf\xC3\xA9\nCaf\xE9\rx"), "Caf\u00e9\nCaf\u00e9\rx");
+}
+
+// Notepad's "Unicode" and "Unicode big endian": read as Windows reads them,
+// written back in the same form.
+TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm) {
+  // The file's bytes as Notepad writes them, mark first.
+  const auto bytesOf = [](std::u16string_view text, bool bigEndian) {
+    std::string out;
+    for (const char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+  };
+  const std::u16string text =
+      u"\uFEFF[Templates]\r\nTemplateCount=1\r\nTemplate000=Gr\u00fc\u00dfe||\U0001F600 \u20ac|1|4|0|0\r\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    Put(bytesOf(text, bigEndian));
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadInteger("Templates", "TemplateCount", 0), 1);
+    EXPECT_EQ(ini.ReadString("Templates", "Template000", ""),
+              "Gr\u00fc\u00dfe||\U0001F600 \u20ac|1|4|0|0");
+    ASSERT_TRUE(ini.WriteString("Settings 32", "WindowX", "1440"));
+    ASSERT_TRUE(ini.Commit());
+    EXPECT_EQ(Get(), bytesOf(text + u"[Settings 32]\r\nWindowX=1440\r\n", bigEndian));
+  }
+  // An unpaired surrogate and an odd last byte lose nothing else.
+  Put(std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0a\0\x00\xD8" "b\0c", 21));
+  EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), "a\uFFFDb");
+}
+
+// The first lookup and the walk through the keys of a fresh file read its
+// text without making its lines; they find what the lookups after them do.
+TEST_F(IniFileTest, AFreshFileReadsAsOneWhoseLinesAreMade) {
+  Put("[S]\r\n; note\r\n  Key = first \r\nkey=second\r\nbare\r\nAnsi=Caf\xE9\r\n" +
+      std::string("nul=a\0b\r\n", 9) + "   padded   =\"  q  \"\r\n[T]\r\nx=1\r\n");
+  const std::vector<std::string> keys = {"KEY", "key", "bare", "ansi", "nul", "padded", "x", "none"};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    IniFile warmed(path_);
+    ASSERT_EQ(warmed.ReadView("S", "made first"), "");  // the first lookup
+    ASSERT_EQ(warmed.ReadView("S", "made now"), "");    // makes the lines
+    EXPECT_EQ(IniFile(path_).ReadString("S", key, "-"), warmed.ReadString("S", key, "-"));
+  }
+  std::vector<std::string> fresh;
+  std::vector<std::string> made;
+  const IniFile first(path_);
+  first.VisitKeys("S", [&](std::string_view k, std::string_view v) {
+    fresh.push_back(std::string(k) + "=" + std::string(v));
+    return true;
+  });
+  const IniFile second(path_);
+  (void)second.ReadView("S", "a");
+  (void)second.ReadView("S", "b");
+  second.VisitKeys("S", [&](std::string_view k, std::string_view v) {
+    made.push_back(std::string(k) + "=" + std::string(v));
+    return true;
+  });
+  EXPECT_EQ(fresh, made);
+  EXPECT_EQ(fresh.size(), 6u);
+  EXPECT_GE(IniFile(path_).LineCount("S"), 7u);
+}
+
+// A save tells its own writes from someone else's by this digest.
+TEST_F(IniFileTest, ASectionDigestIsTheSameReadBackAndChangesWithAnyByte) {
+  for (const char* eol : {"\r\n", "\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(eol));
+    const std::string e = eol;
+    Put("[Templates]" + e + "TemplateCount=1" + e + "Template000=A||m|4|0|0|0" + e +
+        "[Other]" + e + "x=1" + e + "[templates]" + e + "Template000=B||m|4|0|0|0" + e);
+    IniFile ini(path_);
+    const std::uint64_t asRead = ini.SectionDigest("Templates");
+    EXPECT_EQ(IniFile(path_).SectionDigest("TEMPLATES"), asRead);
+    EXPECT_NE(ini.SectionDigest("Other"), asRead);
+    EXPECT_EQ(ini.SectionDigest("Missing"), 0u);
+    IniFile::SectionWriter writer = ini.ReplaceSection("Templates");
+    ASSERT_TRUE(writer.Add("Template000", "C||m|4|0|0|0"));
+    ASSERT_TRUE(writer.Add("TemplateCount", "1"));
+    ASSERT_TRUE(ini.WriteString("Other", "y", "2"));
+    const std::uint64_t written = ini.SectionDigest("Templates");
+    const std::uint64_t other = ini.SectionDigest("Other");
+    EXPECT_NE(written, asRead);
+    ASSERT_TRUE(ini.Commit());
+    const IniFile back(path_);
+    EXPECT_EQ(back.SectionDigest("Templates"), written);
+    EXPECT_EQ(back.SectionDigest("Other"), other);
+    std::string bytes = Get();
+    bytes[bytes.find("C||")] = 'D';
+    Put(bytes);
+    EXPECT_NE(IniFile(path_).SectionDigest("Templates"), written);
+  }
 }
 
 // A section starts only at a "[" with nothing but blanks before it on its

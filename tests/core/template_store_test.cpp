@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "fakes/FakeDesignControls.h"
+#include "fakes/FakeMessageService.h"
 #include "fakes/FakeTemplateList.h"
 #include "model/IniFile.h"
 #include "model/TemplateStore.h"
@@ -165,7 +166,11 @@ TEST_F(TemplateStoreTest, EntriesLoadAsLookedUpInAnyArrangement) {
       {"TemplateCount=2\nTemplate1=X||m|4|0|0|0\nTemplate000=A||m|4|0|0|0\n"
        "Template0001=Y||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n",
        {"A", "B"}},
-      {"Template000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\nTemplateCount=1\n", {"A"}},
+      // Past the count: read too, so that the next save keeps it.
+      {"Template000=A||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\nTemplateCount=1\n", {"A", "B"}},
+      {"TemplateCount=2\nTemplate002=C||m|4|0|0|0\nTemplate001=B||m|4|0|0|0\n"
+       "Template000=A||m|4|0|0|0\n",
+       {"A", "B", "C"}},
       {"TemplateCount=1\n; a comment\nOther=1\nTemplate000=A||m|4|0|0|0\n", {"A"}},
   };
   for (const auto& c : cases) {
@@ -199,22 +204,103 @@ TEST_F(TemplateStoreTest, SaveRenumbersSurvivorsInSlotOrder) {
   EXPECT_EQ(store.records[0].name(), "");
   EXPECT_EQ(store.records[0].message(), "Really quit?");  // only the name goes
   Design("New one", "a|b", "c", 3, 2, 1, true);
+  // The two entries past the count are slots 3 and 4.
   const int slot = store.AddTemplate("New one");
-  EXPECT_EQ(slot, 3);
+  EXPECT_EQ(slot, 5);
   store.StoreDesign(slot);
 
   const std::string file = SaveAndReadBack();
   EXPECT_THAT(file, HasSubstr("Template000=beta|Cap|Two%NL% lines|9|5|2|7"));
   EXPECT_THAT(file, HasSubstr("Template001=Alpha| spaced |m|4|0|1|0"));
-  EXPECT_THAT(file, HasSubstr("Template002=New one|c|a|b|2|3|1|1"));
-  EXPECT_THAT(file, HasSubstr("TemplateCount=3"));
-  EXPECT_THAT(file, ::testing::Not(HasSubstr("Template003")));
+  EXPECT_THAT(file, HasSubstr("Template002=Beyond the count||m|1|4|0|0"));
+  EXPECT_THAT(file, HasSubstr("Template003=New one|c|a|b|2|3|1|1"));
+  EXPECT_THAT(file, HasSubstr("TemplateCount=4"));
+  EXPECT_THAT(file, ::testing::Not(HasSubstr("Template004")));
   EXPECT_THAT(file, ::testing::Not(HasSubstr("Quit")));
 
   store.Clear();
   store.LoadTemplates(IniFile(IniPath()));
-  ASSERT_EQ(store.records.size(), 4u);
-  EXPECT_EQ(store.records[2], (TemplateRecord{"New one", "a|b", "c", 3, 1, 1, 2}));
+  ASSERT_EQ(store.records.size(), 5u);
+  EXPECT_EQ(store.records[3], (TemplateRecord{"New one", "a|b", "c", 3, 1, 1, 2}));
+}
+
+// A count lower than the entries (a save cut short before its last line,
+// a hand edit) loses none of them, nor their flags, at the next save.
+TEST_F(TemplateStoreTest, EntriesPastTheCountAreReadAndKeptWithTheirFlags) {
+  Load("[Templates]\r\nTemplateCount=1\r\nTemplate000=A||a|4|0|0|0\r\n"
+       "Template001=B||b|4|0|0|0\r\n"
+       "Template002=broken\r\n"           // does not parse: kept as it is
+       "template004=D||d|4|0|0|0\r\n"     // after a gap, in another case
+       "Template004=X||x|4|0|0|0\r\n"     // a lookup takes the first of a number
+       "Template0005=Y||y|4|0|0|0\r\n"    // no lookup reads this spelling
+       "[Template Flags]\r\nFlags000=B|16384\r\nFlags001=D|256\r\n");
+  EXPECT_THAT(list.Names(), ElementsAre("A", "B", "D"));
+  for (int save = 0; save < 2; ++save) {
+    const std::string file = SaveAndReadBack();
+    EXPECT_THAT(file, HasSubstr("Template001=B||b|4|0|0|0\r\nTemplate002=D||d|4|0|0|0\r\n"
+                                "TemplateCount=3\r\nTemplate003=broken\r\n"));
+    EXPECT_THAT(file, HasSubstr("Flags000=B|16384\r\nFlags001=D|256\r\n"));
+    store.Clear();
+    store.LoadTemplates(IniFile(IniPath()));
+  }
+}
+
+// Another program (an editor, a second copy) wrote the file while this one
+// ran: a save takes in what it wrote instead of writing over it.
+TEST_F(TemplateStoreTest, ASaveKeepsWhatSomeoneElseWroteMeanwhile) {
+  Load("[Templates]\r\nTemplateCount=4\r\nTemplate000=Same||s|4|0|0|0\r\n"
+       "Template001=Theirs to change||old|4|0|0|0\r\nTemplate002=Both change||old|4|0|0|0\r\n"
+       "Template003=Theirs to remove||r|4|0|0|0\r\n");
+  // Here: one changed, one added.
+  ASSERT_TRUE(list.Choose("Both change"));
+  design.message = "ours";
+  store.StoreDesign(store.currentIndex);
+  Design("Ours new", "n", "", 0, 4, 0, false);
+  store.StoreDesign(store.AddTemplate("Ours new"));
+  // There: one added, two changed, one removed.
+  WriteIni("[Templates]\r\nTemplateCount=4\r\nTemplate000=Same||s|4|0|0|0\r\n"
+           "Template001=Theirs to change||new|4|0|0|0\r\nTemplate002=Both change||theirs|4|0|0|0\r\n"
+           "Template003=Theirs new||t|4|0|0|0\r\nTemplate004=||no name|4|0|0|0\r\n");
+  const std::string file = SaveAndReadBack();
+  EXPECT_THAT(list.Names(), ElementsAre("Both change", "Both change", "Ours new", "Same",
+                                        "Theirs new", "Theirs to change"));
+  for (const char* entry : {"=Same||s|", "=Theirs to change||new|", "=Both change||ours|",
+                            "=Both change||theirs|", "=Ours new||n|", "=Theirs new||t|",
+                            "TemplateCount=6"}) {
+    EXPECT_THAT(file, HasSubstr(entry));
+  }
+  EXPECT_THAT(file, ::testing::Not(HasSubstr("old|")));
+  EXPECT_THAT(file, ::testing::Not(HasSubstr("remove")));
+  // Our own saves are no change from outside: nothing comes twice.
+  ASSERT_TRUE(list.Choose("Ours new"));
+  design.message = "again";
+  store.StoreDesign(store.currentIndex);
+  const std::string again = SaveAndReadBack();
+  EXPECT_THAT(again, HasSubstr("TemplateCount=6"));
+  EXPECT_THAT(again, ::testing::Not(HasSubstr("=Ours new||n|")));
+}
+
+// What they wrote cannot be read: overwriting it is the user's call.
+TEST_F(TemplateStoreTest, AnUnreadableChangeOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
+  Load(kThree);
+  const std::string broken = "[Templates]\r\nTemplateCount=2\r\nTemplate000=Half-typed\r\n";
+  for (const int answer : {IdNo, IdYes}) {
+    WriteIni(broken);
+    testing::FakeMessageService messages;
+    messages.Script({answer});
+    IniFile ini(IniPath());
+    store.SaveTemplates(ini, &messages);
+    ASSERT_TRUE(ini.Commit());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_THAT(messages.boxes[0].text, HasSubstr("were changed by another program"));
+    std::ifstream in(IniPath(), std::ios::binary);
+    const std::string file(std::istreambuf_iterator<char>(in), {});
+    if (answer == IdNo) {
+      EXPECT_EQ(file, broken);
+    } else {
+      EXPECT_THAT(file, HasSubstr("TemplateCount=3"));
+    }
+  }
 }
 
 TEST_F(TemplateStoreTest, AnEmptyFirstFieldIsListedAndDroppedBySave) {
