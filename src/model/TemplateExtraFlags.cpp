@@ -97,7 +97,7 @@ void ReadTemplateExtraFlags(const IniFile& ini, std::vector<TemplateRecord>& rec
     exact[entries[e].name].push_back(e);
   }
   std::unordered_map<std::string_view, std::size_t> nextExact;  // per name, into `exact`
-  std::vector<std::size_t> without;                           // slots given none
+  std::vector<std::size_t> without;                             // slots given none
   for (std::size_t slot = 0; slot < records.size(); ++slot) {
     const std::string_view name = records[slot].name();
     if (!filter.MayHold(name)) continue;
@@ -159,7 +159,8 @@ void WriteTemplateExtraFlags(IniFile& ini, const std::vector<TemplateRecord>& re
     ini.WriteString(kTemplateFlagsSection, FlagsKey(written++),
                     std::string(record.name()) + "|" + std::to_string(flags));
   }
-  for (const std::string& value : kept) ini.WriteString(kTemplateFlagsSection, FlagsKey(written++), value);
+  for (const std::string& value : kept)
+    ini.WriteString(kTemplateFlagsSection, FlagsKey(written++), value);
 }
 
 }  // namespace alertwell

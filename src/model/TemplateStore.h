@@ -133,9 +133,9 @@ class TemplateStore {
 
   DesignControls& design_;
   TemplateList& list_;
-  std::optional<FileState> seen_;     // as last read here, or written and found again
-  std::optional<FileState> written_;  // as the last save wrote it
-  std::vector<std::string> letGo_;    // names deleted or renamed in this run, LowerCase
+  std::optional<FileState> seen_;        // as last read here, or written and found again
+  std::optional<FileState> written_;     // as the last save wrote it
+  std::vector<std::string> letGo_;       // names deleted or renamed in this run, LowerCase
   std::vector<std::string> unreadable_;  // entries past the count that do not parse
 };
 

@@ -605,7 +605,9 @@ bool MainWindow::WriteSettingsFile(bool windowState, std::string& description, b
     store_.SaveTemplates(ini, mayAsk ? ctx_.messages : nullptr);
     const bool written = runBackup_.Write(
         ctx_.iniPath, [&] { return ini.Commit(&description); },
-        [&](const std::string& backupPath) { return ini.CommitKeepingOld(backupPath, &description); });
+        [&](const std::string& backupPath) {
+          return ini.CommitKeepingOld(backupPath, &description);
+        });
     if (written) store_.SaveSucceeded();
     return written;
   } catch (const std::exception& e) {

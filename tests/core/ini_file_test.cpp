@@ -381,7 +381,10 @@ TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm
     EXPECT_EQ(Get(), bytesOf(text + u"[Settings 32]\r\nWindowX=1440\r\n", bigEndian));
   }
   // An unpaired surrogate and an odd last byte lose nothing else.
-  Put(std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0a\0\x00\xD8" "b\0c", 21));
+  Put(
+      std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0a\0\x00\xD8"
+                  "b\0c",
+                  21));
   EXPECT_EQ(IniFile(path_).ReadString("S", "k", ""), "a\uFFFDb");
 }
 
@@ -390,7 +393,8 @@ TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm
 TEST_F(IniFileTest, AFreshFileReadsAsOneWhoseLinesAreMade) {
   Put("[S]\r\n; note\r\n  Key = first \r\nkey=second\r\nbare\r\nAnsi=Caf\xE9\r\n" +
       std::string("nul=a\0b\r\n", 9) + "   padded   =\"  q  \"\r\n[T]\r\nx=1\r\n");
-  const std::vector<std::string> keys = {"KEY", "key", "bare", "ansi", "nul", "padded", "x", "none"};
+  const std::vector<std::string> keys = {"KEY", "key",    "bare", "ansi",
+                                         "nul", "padded", "x",    "none"};
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     IniFile warmed(path_);
@@ -422,8 +426,8 @@ TEST_F(IniFileTest, ASectionDigestIsTheSameReadBackAndChangesWithAnyByte) {
   for (const char* eol : {"\r\n", "\n"}) {
     SCOPED_TRACE(::testing::PrintToString(eol));
     const std::string e = eol;
-    Put("[Templates]" + e + "TemplateCount=1" + e + "Template000=A||m|4|0|0|0" + e +
-        "[Other]" + e + "x=1" + e + "[templates]" + e + "Template000=B||m|4|0|0|0" + e);
+    Put("[Templates]" + e + "TemplateCount=1" + e + "Template000=A||m|4|0|0|0" + e + "[Other]" + e +
+        "x=1" + e + "[templates]" + e + "Template000=B||m|4|0|0|0" + e);
     IniFile ini(path_);
     const std::uint64_t asRead = ini.SectionDigest("Templates");
     EXPECT_EQ(IniFile(path_).SectionDigest("TEMPLATES"), asRead);

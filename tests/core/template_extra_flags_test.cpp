@@ -112,22 +112,24 @@ TEST_F(ExtraFlagsStoreTest, SurviveSaveRenameDeleteAndRestart) {
 }
 
 TEST_F(ExtraFlagsStoreTest, BadEntriesAreIgnoredAndNoTemplateIsLost) {
-  Write("[Templates]\r\nTemplate000=A||a|4|0|0|0\r\nTemplate001=B||b|4|0|0|0\r\n"
-        "Template002=C||c|4|0|0|0\r\nTemplateCount=3\r\n"
-        "[Template Flags]\r\n"
-        "Flags000=Gone|16384\r\n"       // no such template
-        "Flags001=A|99999999999\r\n"    // out of range
-        "Flags002=B|help\r\n"           // no number
-        "Flags003=no bar\r\n"
-        "Flags004=c|65537\r\n"          // unknown bit dropped, name in another case
-        "Flags005=C|16384\r\n");        // spelled as the template: goes before the other case
+  Write(
+      "[Templates]\r\nTemplate000=A||a|4|0|0|0\r\nTemplate001=B||b|4|0|0|0\r\n"
+      "Template002=C||c|4|0|0|0\r\nTemplateCount=3\r\n"
+      "[Template Flags]\r\n"
+      "Flags000=Gone|16384\r\n"     // no such template
+      "Flags001=A|99999999999\r\n"  // out of range
+      "Flags002=B|help\r\n"         // no number
+      "Flags003=no bar\r\n"
+      "Flags004=c|65537\r\n"    // unknown bit dropped, name in another case
+      "Flags005=C|16384\r\n");  // spelled as the template: goes before the other case
   Restart();
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(FlagsOf("A"), 0);
   EXPECT_EQ(FlagsOf("B"), 0);
   EXPECT_EQ(FlagsOf("C"), 16384);
-  Write("[Templates]\r\nTemplate000=A||a|4|0|0|0\r\nTemplateCount=1\r\n"
-        "[Template Flags]\r\nFlags000=a|65537\r\n");
+  Write(
+      "[Templates]\r\nTemplate000=A||a|4|0|0|0\r\nTemplateCount=1\r\n"
+      "[Template Flags]\r\nFlags000=a|65537\r\n");
   Restart();
   EXPECT_EQ(FlagsOf("A"), 65536);
 }
@@ -135,10 +137,11 @@ TEST_F(ExtraFlagsStoreTest, BadEntriesAreIgnoredAndNoTemplateIsLost) {
 // Two templates whose names differ only in case, or not at all, each keep
 // their own flags through a save and the next start.
 TEST_F(ExtraFlagsStoreTest, NamesThatDifferOnlyInCaseKeepTheirOwnFlags) {
-  Write("[Templates]\r\nTemplate000=Quit||a|4|0|0|0\r\nTemplate001=QUIT||b|4|0|0|0\r\n"
-        "Template002=Quit||c|4|0|0|0\r\nTemplate003=quit||d|4|0|0|0\r\nTemplateCount=4\r\n"
-        "[Template Flags]\r\nFlags000=QUIT|256\r\nFlags001=Quit|16384\r\n"
-        "Flags002=Quit|512\r\n");
+  Write(
+      "[Templates]\r\nTemplate000=Quit||a|4|0|0|0\r\nTemplate001=QUIT||b|4|0|0|0\r\n"
+      "Template002=Quit||c|4|0|0|0\r\nTemplate003=quit||d|4|0|0|0\r\nTemplateCount=4\r\n"
+      "[Template Flags]\r\nFlags000=QUIT|256\r\nFlags001=Quit|16384\r\n"
+      "Flags002=Quit|512\r\n");
   for (int round = 0; round < 2; ++round) {
     Restart();
     ASSERT_EQ(store.records.size(), 5u);
@@ -153,9 +156,10 @@ TEST_F(ExtraFlagsStoreTest, NamesThatDifferOnlyInCaseKeepTheirOwnFlags) {
 // An entry for a name no template has (renamed or removed by hand) stays,
 // so that its flags come back with the name; one this run let go of goes.
 TEST_F(ExtraFlagsStoreTest, EntriesForNamesNoTemplateHasStayUntilTheProgramLetsThemGo) {
-  Write("[Templates]\r\nTemplate000=Exit||m|4|0|0|0\r\nTemplate001=Drop||m|4|0|0|0\r\n"
-        "TemplateCount=2\r\n"
-        "[Template Flags]\r\nFlags000=Quit|16384\r\nFlags001=Drop|256\r\n");
+  Write(
+      "[Templates]\r\nTemplate000=Exit||m|4|0|0|0\r\nTemplate001=Drop||m|4|0|0|0\r\n"
+      "TemplateCount=2\r\n"
+      "[Template Flags]\r\nFlags000=Quit|16384\r\nFlags001=Drop|256\r\n");
   Restart();
   ASSERT_TRUE(list.Choose("Drop"));
   store.DeleteTemplate(list.selected);
@@ -163,8 +167,9 @@ TEST_F(ExtraFlagsStoreTest, EntriesForNamesNoTemplateHasStayUntilTheProgramLetsT
   EXPECT_NE(Read().find("[Template Flags]\r\nFlags000=Quit|16384\r\n"), std::string::npos)
       << Read();
   EXPECT_EQ(Read().find("Drop"), std::string::npos) << Read();
-  Write("[Templates]\r\nTemplate000=Quit||m|4|0|0|0\r\nTemplateCount=1\r\n"
-        "[Template Flags]\r\nFlags000=Quit|16384\r\n");
+  Write(
+      "[Templates]\r\nTemplate000=Quit||m|4|0|0|0\r\nTemplateCount=1\r\n"
+      "[Template Flags]\r\nFlags000=Quit|16384\r\n");
   Restart();
   EXPECT_EQ(FlagsOf("Quit"), 16384);
 }

@@ -227,13 +227,14 @@ TEST_F(TemplateStoreTest, SaveRenumbersSurvivorsInSlotOrder) {
 // A count lower than the entries (a save cut short before its last line,
 // a hand edit) loses none of them, nor their flags, at the next save.
 TEST_F(TemplateStoreTest, EntriesPastTheCountAreReadAndKeptWithTheirFlags) {
-  Load("[Templates]\r\nTemplateCount=1\r\nTemplate000=A||a|4|0|0|0\r\n"
-       "Template001=B||b|4|0|0|0\r\n"
-       "Template002=broken\r\n"           // does not parse: kept as it is
-       "template004=D||d|4|0|0|0\r\n"     // after a gap, in another case
-       "Template004=X||x|4|0|0|0\r\n"     // a lookup takes the first of a number
-       "Template0005=Y||y|4|0|0|0\r\n"    // no lookup reads this spelling
-       "[Template Flags]\r\nFlags000=B|16384\r\nFlags001=D|256\r\n");
+  Load(
+      "[Templates]\r\nTemplateCount=1\r\nTemplate000=A||a|4|0|0|0\r\n"
+      "Template001=B||b|4|0|0|0\r\n"
+      "Template002=broken\r\n"         // does not parse: kept as it is
+      "template004=D||d|4|0|0|0\r\n"   // after a gap, in another case
+      "Template004=X||x|4|0|0|0\r\n"   // a lookup takes the first of a number
+      "Template0005=Y||y|4|0|0|0\r\n"  // no lookup reads this spelling
+      "[Template Flags]\r\nFlags000=B|16384\r\nFlags001=D|256\r\n");
   EXPECT_THAT(list.Names(), ElementsAre("A", "B", "D"));
   for (int save = 0; save < 2; ++save) {
     const std::string file = SaveAndReadBack();
@@ -248,9 +249,10 @@ TEST_F(TemplateStoreTest, EntriesPastTheCountAreReadAndKeptWithTheirFlags) {
 // Another program (an editor, a second copy) wrote the file while this one
 // ran: a save takes in what it wrote instead of writing over it.
 TEST_F(TemplateStoreTest, ASaveKeepsWhatSomeoneElseWroteMeanwhile) {
-  Load("[Templates]\r\nTemplateCount=4\r\nTemplate000=Same||s|4|0|0|0\r\n"
-       "Template001=Theirs to change||old|4|0|0|0\r\nTemplate002=Both change||old|4|0|0|0\r\n"
-       "Template003=Theirs to remove||r|4|0|0|0\r\n");
+  Load(
+      "[Templates]\r\nTemplateCount=4\r\nTemplate000=Same||s|4|0|0|0\r\n"
+      "Template001=Theirs to change||old|4|0|0|0\r\nTemplate002=Both change||old|4|0|0|0\r\n"
+      "Template003=Theirs to remove||r|4|0|0|0\r\n");
   // Here: one changed, one added.
   ASSERT_TRUE(list.Choose("Both change"));
   design.message = "ours";
@@ -258,15 +260,16 @@ TEST_F(TemplateStoreTest, ASaveKeepsWhatSomeoneElseWroteMeanwhile) {
   Design("Ours new", "n", "", 0, 4, 0, false);
   store.StoreDesign(store.AddTemplate("Ours new"));
   // There: one added, two changed, one removed.
-  WriteIni("[Templates]\r\nTemplateCount=4\r\nTemplate000=Same||s|4|0|0|0\r\n"
-           "Template001=Theirs to change||new|4|0|0|0\r\nTemplate002=Both change||theirs|4|0|0|0\r\n"
-           "Template003=Theirs new||t|4|0|0|0\r\nTemplate004=||no name|4|0|0|0\r\n");
+  WriteIni(
+      "[Templates]\r\nTemplateCount=4\r\nTemplate000=Same||s|4|0|0|0\r\n"
+      "Template001=Theirs to change||new|4|0|0|0\r\nTemplate002=Both change||theirs|4|0|0|0\r\n"
+      "Template003=Theirs new||t|4|0|0|0\r\nTemplate004=||no name|4|0|0|0\r\n");
   const std::string file = SaveAndReadBack();
   EXPECT_THAT(list.Names(), ElementsAre("Both change", "Both change", "Ours new", "Same",
                                         "Theirs new", "Theirs to change"));
-  for (const char* entry : {"=Same||s|", "=Theirs to change||new|", "=Both change||ours|",
-                            "=Both change||theirs|", "=Ours new||n|", "=Theirs new||t|",
-                            "TemplateCount=6"}) {
+  for (const char* entry :
+       {"=Same||s|", "=Theirs to change||new|", "=Both change||ours|", "=Both change||theirs|",
+        "=Ours new||n|", "=Theirs new||t|", "TemplateCount=6"}) {
     EXPECT_THAT(file, HasSubstr(entry));
   }
   EXPECT_THAT(file, ::testing::Not(HasSubstr("old|")));

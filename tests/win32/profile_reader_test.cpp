@@ -9,14 +9,16 @@
 //
 // The differences that remain, and why each is harmless:
 //
-// | Feature                      | Windows (Wine 8)                  | Here                        | Why harmless |
+// | Feature                      | Windows (Wine 8)                  | Here | Why harmless |
 // |------------------------------|-----------------------------------|-----------------------------|--------------|
-// | UTF-8 text in a file without | decodes it in the ANSI code page  | UTF-8 (a line that is not   | the program's text is UTF-8 and it writes UTF-8; ASCII, all that |
-// |   a byte order mark          |   (Windows-1252)                  |   UTF-8 as Windows-1252)    |   older copies write in keys and numbers, reads the same.        |
-// |                              |                                   |                             |   A Windows-1252 line this program rewrites comes back as UTF-8, |
-// |                              |                                   |                             |   so the write check leaves such files out |
-// | a NUL inside a key's name    | the name ends at the NUL          | the NUL is part of the name | no text editor or program writes one; the program's own names |
-// |                              |                                   |                             |   hold none |
+// | UTF-8 text in a file without | decodes it in the ANSI code page  | UTF-8 (a line that is not |
+// the program's text is UTF-8 and it writes UTF-8; ASCII, all that | |   a byte order mark |
+// (Windows-1252)                  |   UTF-8 as Windows-1252)    |   older copies write in keys and
+// numbers, reads the same.        | |                              | | |   A Windows-1252 line this
+// program rewrites comes back as UTF-8, | |                              | | |   so the write check
+// leaves such files out | | a NUL inside a key's name    | the name ends at the NUL          | the
+// NUL is part of the name | no text editor or program writes one; the program's own names | | | |
+// |   hold none |
 //
 // Alike, and checked here: every line end (CR LF, LF, a bare CR, mixed),
 // blanks (space, tab, vertical tab, form feed, Ctrl-Z) around headers,
@@ -50,7 +52,8 @@ namespace fs = std::filesystem;
 
 std::wstring Wide(std::string_view utf8) {
   if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
   return out;
@@ -182,17 +185,17 @@ std::vector<std::string> Differences(const fs::path& path) {
 // ---- the generated files ----
 
 enum Feature {
-  kPlain,            // only what both must read alike
-  kMixedLineEnds,    // CR LF, LF and a bare CR in one file
-  kNoEquals,         // a line that is neither a header, a key nor a comment
-  kUtf8WithoutMark,  // UTF-8 text in a file without a byte order mark
-  kAnsiText,         // Windows-1252 text in a file without a byte order mark
-  kOtherBlanks,      // vertical tab and form feed at edges
-  kUnicodeSpaces,    // U+00A0 and U+3000 at edges
-  kKeysBeforeHeader, // key lines before the first section
-  kOddHeaders,       // "[a]tail", "[a", "[]", "[a]b]"
-  kNonAsciiCase,     // names in two cases beyond ASCII
-  kNulInName,        // a NUL inside a key's name
+  kPlain,             // only what both must read alike
+  kMixedLineEnds,     // CR LF, LF and a bare CR in one file
+  kNoEquals,          // a line that is neither a header, a key nor a comment
+  kUtf8WithoutMark,   // UTF-8 text in a file without a byte order mark
+  kAnsiText,          // Windows-1252 text in a file without a byte order mark
+  kOtherBlanks,       // vertical tab and form feed at edges
+  kUnicodeSpaces,     // U+00A0 and U+3000 at edges
+  kKeysBeforeHeader,  // key lines before the first section
+  kOddHeaders,        // "[a]tail", "[a", "[]", "[a]b]"
+  kNonAsciiCase,      // names in two cases beyond ASCII
+  kNulInName,         // a NUL inside a key's name
   kFeatureCount
 };
 
@@ -253,13 +256,10 @@ class FileMaker {
     switch (feature_) {
       case kUtf8WithoutMark:
       case kAnsiText:
-      case kNulInName:
-        return Form::kAnsi;
+      case kNulInName: return Form::kAnsi;
       case kUnicodeSpaces:
-      case kNonAsciiCase:
-        return Chance(2) ? Form::kUtf16Le : Form::kUtf8Mark;
-      default:
-        return static_cast<Form>(Pick(4));
+      case kNonAsciiCase: return Chance(2) ? Form::kUtf16Le : Form::kUtf8Mark;
+      default: return static_cast<Form>(Pick(4));
     }
   }
 
@@ -272,23 +272,21 @@ class FileMaker {
 
   std::string Edge() {
     switch (feature_) {
-      case kOtherBlanks:
-        return Chance(3) ? From({"\v", "\f"}) : "";
-      case kUnicodeSpaces:
-        return Chance(3) ? From({"\u00A0", "\u3000"}) : "";
-      default:
-        return "";
+      case kOtherBlanks: return Chance(3) ? From({"\v", "\f"}) : "";
+      case kUnicodeSpaces: return Chance(3) ? From({"\u00A0", "\u3000"}) : "";
+      default: return "";
     }
   }
 
   std::string Name(const char* const (&pool)[7]) {
-    if (feature_ == kNonAsciiCase && Chance(2)) return From({"\u00e9", "\u00c9", "x\u00e4", "X\u00c4"});
+    if (feature_ == kNonAsciiCase && Chance(2))
+      return From({"\u00e9", "\u00c9", "x\u00e4", "X\u00c4"});
     return From(pool);
   }
 
   std::string Header() {
-    static const char* const names[] = {"Settings 32", "settings 32", "Templates", "TEMPLATES",
-                                        "a", "b c", "Template Flags"};
+    static const char* const names[] = {"Settings 32", "settings 32", "Templates",     "TEMPLATES",
+                                        "a",           "b c",         "Template Flags"};
     std::string inside = Blanks() + Name(names) + Blanks();
     std::string header = Blanks() + "[" + inside + "]" + Blanks();
     if (feature_ == kOddHeaders && Chance(2)) {
@@ -298,7 +296,8 @@ class FileMaker {
   }
 
   std::string Key() {
-    static const char* const names[] = {"k", "K", "key", "Key 2", "UseVar", "usevar", "Template000"};
+    static const char* const names[] = {"k",      "K",      "key",        "Key 2",
+                                        "UseVar", "usevar", "Template000"};
     std::string key = Edge() + Name(names) + Edge();
     if (feature_ == kNulInName && Chance(2)) key += std::string("\0x", 2);
     return Blanks() + key + Blanks();
@@ -310,52 +309,56 @@ class FileMaker {
         if (feature_ == kAnsiText) return From({"caf\xE9", "\x80 5", "na\xEFve"});
         if (feature_ == kUtf8WithoutMark) return From({"caf\u00e9", "\u20ac 5"});
         return "text";
-      default:
-        return From({"caf\u00e9", "\u20ac 5", "\U0001F600", "text"});
+      default: return From({"caf\u00e9", "\u20ac 5", "\U0001F600", "text"});
     }
   }
 
   std::string Value() {
-    static const char* const plain[] = {"",      "v",      "1",        "-1",   "\"q\"",  "'s'",
-                                        "\"open", "a=b",   "[x]",      "x;y",  "\"\"",   "'mixed\"",
-                                        "\" padded \"", "a \"b\" c", "\"", "Quit||Really quit?|1|4|0|0"};
+    static const char* const plain[] = {"",
+                                        "v",
+                                        "1",
+                                        "-1",
+                                        "\"q\"",
+                                        "'s'",
+                                        "\"open",
+                                        "a=b",
+                                        "[x]",
+                                        "x;y",
+                                        "\"\"",
+                                        "'mixed\"",
+                                        "\" padded \"",
+                                        "a \"b\" c",
+                                        "\"",
+                                        "Quit||Really quit?|1|4|0|0"};
     std::string value = From(plain);
     switch (Pick(6)) {
-      case 0:
-        value = Text();
-        break;
+      case 0: value = Text(); break;
       case 1:
         if (Chance(20)) value = std::string(70000, 'x');
         break;
       case 2:
         if (form_ == Form::kAnsi || form_ == Form::kUtf8Mark) value += std::string("\0tail", 5);
         break;
-      default:
-        break;
+      default: break;
     }
     return Blanks() + Edge() + value + Edge() + Blanks();
   }
 
   std::string Line() {
     switch (Pick(9)) {
-      case 0:
-        return From({";comment", "; [NotASection]", ";k=v"});
-      case 1:
-        return Blanks();
+      case 0: return From({";comment", "; [NotASection]", ";k=v"});
+      case 1: return Blanks();
       case 2:
         if (feature_ == kNoEquals) return Blanks() + From({"word", "two words", "Template000"});
         [[fallthrough]];
-      default:
-        return Key() + Blanks() + "=" + Value();
+      default: return Key() + Blanks() + "=" + Value();
     }
   }
 
   std::string Encoded(const std::string& text) const {
     switch (form_) {
-      case Form::kAnsi:
-        return text;
-      case Form::kUtf8Mark:
-        return "\xEF\xBB\xBF" + text;
+      case Form::kAnsi: return text;
+      case Form::kUtf8Mark: return "\xEF\xBB\xBF" + text;
       case Form::kUtf16Le:
       case Form::kUtf16Be: {
         const bool big = form_ == Form::kUtf16Be;
@@ -378,17 +381,30 @@ class FileMaker {
 void WriteSome(IniFile& ini, std::mt19937& random, bool marked) {
   static const char* const sections[] = {"Settings 32", "Templates", "New one", "a"};
   static const char* const keys[] = {"k", "UseVar", "Template000", "Fresh"};
-  static const std::string values[] = {
-      "plain", " edge blanks ", "\"quoted\"", "'single'", "two\r\nlines", "tab\tinside",
-      std::string("nul\0cut", 7), "", "   ", "\x1A" "ctrl-z\x1A", "a=b;c[d]", "\"", "caf\u00e9 \u20ac"};
+  static const std::string values[] = {"plain",
+                                       " edge blanks ",
+                                       "\"quoted\"",
+                                       "'single'",
+                                       "two\r\nlines",
+                                       "tab\tinside",
+                                       std::string("nul\0cut", 7),
+                                       "",
+                                       "   ",
+                                       "\x1A"
+                                       "ctrl-z\x1A",
+                                       "a=b;c[d]",
+                                       "\"",
+                                       "caf\u00e9 \u20ac"};
   const int writes = 1 + static_cast<int>(random() % 4);
   for (int i = 0; i < writes; ++i) {
-    ini.WriteString(sections[random() % 4], keys[random() % 4], values[random() % (marked ? 13 : 12)]);
+    ini.WriteString(sections[random() % 4], keys[random() % 4],
+                    values[random() % (marked ? 13 : 12)]);
   }
 }
 
 TEST(ProfileReaderTest, ReadsGeneratedFilesAsWindowsDoes) {
-  const fs::path dir = fs::temp_directory_path() / ("alertwell-profile-" + std::to_string(GetCurrentProcessId()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("alertwell-profile-" + std::to_string(GetCurrentProcessId()));
   fs::create_directories(dir);
   FileMaker maker(20270103);
   std::mt19937 writes(7);
@@ -410,7 +426,8 @@ TEST(ProfileReaderTest, ReadsGeneratedFilesAsWindowsDoes) {
       ++tally.files;
       if (const std::vector<std::string> found = Differences(path); !found.empty()) {
         ++tally.differing;
-        if (tally.differing <= 3) tally.example += "\n      " + path.filename().string() + ": " + found.front();
+        if (tally.differing <= 3)
+          tally.example += "\n      " + path.filename().string() + ": " + found.front();
         continue;
       }
       // What is written into a file both read alike, both read alike again
@@ -424,7 +441,8 @@ TEST(ProfileReaderTest, ReadsGeneratedFilesAsWindowsDoes) {
       ++written.files;
       if (const std::vector<std::string> found = Differences(copy); !found.empty()) {
         ++written.differing;
-        if (written.differing <= 3) written.example += "\n      " + copy.filename().string() + ": " + found.front();
+        if (written.differing <= 3)
+          written.example += "\n      " + copy.filename().string() + ": " + found.front();
       }
     }
   }
