@@ -486,7 +486,9 @@ int main(int argc, char** argv) {
   std::printf("Median (10th-90th percentile) of %d rounds, contenders alternating; locale %s; "
               "folder %s\n",
               rounds, locale != nullptr ? locale : "C (the asked one is missing)", dir.c_str());
-  for (const int count : {1000, 10000, kCap}) BenchSaves(dir, Fixture::kRealistic, count, rounds);
+  for (const Fixture fixture : {Fixture::kRealistic, Fixture::kRealisticWithoutFlags}) {
+    for (const int count : {1000, 10000, kCap}) BenchSaves(dir, fixture, count, rounds);
+  }
   for (const int count : {10000, kCap}) BenchSaves(dir, Fixture::kUniform, count, rounds);
   for (const Fixture fixture : {Fixture::kRealistic, Fixture::kRealisticWithoutFlags}) {
     for (const int count : {1000, 10000, kCap}) BenchLoads(dir, fixture, count, rounds);
