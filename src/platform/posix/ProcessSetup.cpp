@@ -1,7 +1,6 @@
 // The program's start-up on POSIX systems.
 #include "platform/ProcessSetup.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -39,23 +38,6 @@ std::string ExecutableDirectory(const char* argv0) {
 
 void SetProcessEnvironment(const std::string& name, const std::string& value) {
   ::setenv(name.c_str(), value.c_str(), 1);
-}
-
-void KeepLargeBlocksInHeap() {
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 128 << 20);
-#endif
-}
-
-void GrowThreadHeap(std::size_t bytes) {
-#ifdef __GLIBC__
-  // Within the largest heap a thread gets (64 MiB), whatever was asked.
-  void* volatile block = std::malloc(std::min(bytes, std::size_t{32} << 20));
-  std::free(block);
-#else
-  static_cast<void>(bytes);
-#endif
 }
 
 void ReleaseFreedHeap() {

@@ -28,10 +28,6 @@ void SetProcessEnvironment(const std::string& name, const std::string& value) {
   _putenv((name + "=" + value).c_str());
 }
 
-void KeepLargeBlocksInHeap() {}
-
-void GrowThreadHeap(std::size_t) {}
-
 void ReleaseFreedHeap() {}
 
 void IgnoreFileSizeLimitSignal() {}
