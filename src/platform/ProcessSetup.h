@@ -16,7 +16,8 @@ void SetProcessEnvironment(const std::string& name, const std::string& value);
 
 // Gives the pages of freed heap blocks back to the system: what start-up
 // read and parsed is freed once the templates are made, and would otherwise
-// stay resident for as long as the program runs (glibc; elsewhere nothing).
+// stay resident for as long as the program runs, some 2.5 MB at 10,000
+// templates and 7 MB at 32,767 (glibc; elsewhere nothing).
 void ReleaseFreedHeap();
 
 // Beyond the file-size limit a write then fails and the save reports it;
