@@ -17,7 +17,9 @@ void SetProcessEnvironment(const std::string& name, const std::string& value);
 // Gives the pages of freed heap blocks back to the system: what start-up
 // read and parsed is freed once the templates are made, and would otherwise
 // stay resident for as long as the program runs, some 2.5 MB at 10,000
-// templates and 7 MB at 32,767 (glibc; elsewhere nothing).
+// templates and 7 MB at 32,767 (glibc; elsewhere nothing). The allocator
+// keeps its own thresholds otherwise: fixed ones raised the peak by more
+// than they saved in time.
 void ReleaseFreedHeap();
 
 // Beyond the file-size limit a write then fails and the save reports it;
