@@ -412,7 +412,8 @@ void MemoryPerTemplate(const fs::path& dir, Fixture fixture, int count) {
   const std::size_t held = HeapInUse() - before;
   std::printf("\nMemory of %d templates (%s) in the store: %zu bytes, %.1f a template; in the "
               "file %.1f a template: %.2fx (goal: at most 1.5x)\n",
-              count, FixtureName(fixture), held, static_cast<double>(held) / count, static_cast<double>(inFile) / count,
+              count, FixtureName(fixture), held, static_cast<double>(held) / count,
+              static_cast<double>(inFile) / count,
               static_cast<double>(held) / static_cast<double>(inFile));
 }
 

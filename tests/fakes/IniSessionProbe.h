@@ -200,7 +200,9 @@ class IniSessionProbe {
     std::string value;
     const std::size_t size = choose_.Below(9);
     if (size < 5) {
-      for (std::size_t i = 0, n = size * 3; i < n; ++i) value += kPieces[choose_.Below(std::size(kPieces))];
+      for (std::size_t i = 0, n = size * 3; i < n; ++i) {
+        value += kPieces[choose_.Below(std::size(kPieces))];
+      }
       return value;
     }
     const std::size_t length = size == 5   ? 17 + choose_.Below(400)
