@@ -471,6 +471,9 @@ void BenchCommandsAtCap(const fs::path& dir, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it at start (app/Program.cpp).
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 31;
   char pattern[] = "/var/tmp/alertwell-floors-XXXXXX";  // on disk, where fsync means something
   if (::mkdtemp(pattern) == nullptr) {

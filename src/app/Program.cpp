@@ -48,6 +48,7 @@ void UseTheRequiredPlatform() {
 namespace alertwell {
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
+  alertwell::KeepLargeBlocksInHeap();
   alertwell::IgnoreFileSizeLimitSignal();
   // The process that keeps serving our clipboard text after the program ended.
   if (argc == 2 && std::string_view(argv[1]) == "--keep-clipboard") {

@@ -40,6 +40,13 @@ void SetProcessEnvironment(const std::string& name, const std::string& value) {
   ::setenv(name.c_str(), value.c_str(), 1);
 }
 
+void KeepLargeBlocksInHeap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
+
 void ReleaseFreedHeap() {
 #ifdef __GLIBC__
   malloc_trim(0);

@@ -28,6 +28,8 @@ void SetProcessEnvironment(const std::string& name, const std::string& value) {
   _putenv((name + "=" + value).c_str());
 }
 
+void KeepLargeBlocksInHeap() {}
+
 void ReleaseFreedHeap() {}
 
 void IgnoreFileSizeLimitSignal() {}
