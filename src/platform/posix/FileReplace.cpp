@@ -123,14 +123,42 @@ void TestSlowSavePause() {
   }
 }
 
+// Hands the bytes [from, to) of the file to the disk now, without waiting:
+// they are on their way while the rest is still copied, and the flush at
+// the end has less left to wait for.
+void StartWriteback(int fd, std::size_t from, std::size_t to) {
+#ifdef __linux__
+  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)to;
+#endif
+}
+
+// Writes [from, to) a slice at a time, each slice sent to the disk as soon
+// as it is written.
+bool WriteSlices(int fd, std::span<const std::string_view> pieces, std::size_t from,
+                 std::size_t to, int& err) {
+  constexpr std::size_t kSlice = std::size_t{512} << 10;
+  for (std::size_t at = from; at < to;) {
+    const std::size_t end = to - at > kSlice + kSlice / 2 ? at + kSlice : to;
+    if (!WriteRange(fd, pieces, at, end, err)) return false;
+    if (end != to) StartWriteback(fd, at, end);
+    at = end;
+  }
+  return true;
+}
+
 bool WriteContent(int fd, std::span<const std::string_view> pieces, int& err) {
   std::size_t size = 0;
   for (const std::string_view piece : pieces) size += piece.size();
-  if (TestSlowSaveMs() <= 0) return WriteRange(fd, pieces, 0, size, err);
+  if (TestSlowSaveMs() <= 0) return WriteSlices(fd, pieces, 0, size, err);
   const std::size_t half = size / 2;
-  if (!WriteRange(fd, pieces, 0, half, err)) return false;
+  if (!WriteSlices(fd, pieces, 0, half, err)) return false;
   TestSlowSavePause();
-  return WriteRange(fd, pieces, half, size, err);
+  return WriteSlices(fd, pieces, half, size, err);
 }
 
 mode_t NewFileMode() {
