@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #ifdef ALERTWELL_BENCH_INIH
@@ -43,6 +45,7 @@
 #include "model/StoredSettings.h"
 #include "model/TemplateRecord.h"
 #include "model/TemplateStore.h"
+#include "SettingsFixtures.h"
 
 namespace {
 
@@ -54,27 +57,12 @@ constexpr int kCap = 32767;
 
 // ---- the fixture ----
 
-TemplateRecord SampleTemplate(int i) {
-  TemplateRecord r;
-  r.SetTexts("Template number " + std::to_string(i),
-             i % 3 == 0 ? "" : "Caption of box " + std::to_string(i),
-             "Do you want to save the changes to document " + std::to_string(i) +
-                 "?%NL% Unsaved changes will be \"lost\".");
-  r.iconIndex = static_cast<std::int16_t>(i % 5);
-  r.buttonSet = static_cast<std::int16_t>(i % 6);
-  r.defaultIndex = static_cast<std::int16_t>(i % 3);
-  r.systemModal = static_cast<std::int16_t>(i % 2);
-  return r;
-}
+using bench::Fixture;
+using bench::FixtureName;
 
-void WriteSettingsFile(const std::string& path, int count) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << "[Settings 32]\r\nUseVar=0\r\nBaseTabs=1\r\nWindowX=1000\r\nWindowY=1000\r\n"
-         "[Templates]\r\n";
-  out << "TemplateCount=" << count << "\r\n";
-  for (int i = 0; i < count; ++i) {
-    out << TemplateKey(i) << "=" << FormatTemplateEntry(SampleTemplate(i)) << "\r\n";
-  }
+std::string Title(const char* what, Fixture fixture, int count, std::uintmax_t bytes) {
+  return std::string(what) + " " + std::to_string(count) + " templates, " + FixtureName(fixture) +
+         " (" + std::to_string(bytes) + " bytes)";
 }
 
 std::string Slurp(const std::string& path) {
@@ -111,7 +99,8 @@ std::int16_t HandNumber(std::string_view text) {
 }
 
 // Reads the file and makes the same records as the store from the lines of
-// [Templates], trusting the file: no case folding, no encodings, no checks.
+// [Templates] and [Template Flags], trusting the file: no case folding, no
+// encodings, no checks.
 std::vector<TemplateRecord> HandLoad(const std::string& path) {
   std::string bytes;
   {
@@ -123,8 +112,10 @@ std::vector<TemplateRecord> HandLoad(const std::string& path) {
     ::close(fd);
   }
   std::vector<TemplateRecord> records;
+  std::unordered_map<std::string_view, std::int32_t> flagsOfName;
   const std::string_view text = bytes;
   bool inTemplates = false;
+  bool inFlags = false;
   for (std::size_t from = 0; from < text.size();) {
     std::size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
@@ -134,6 +125,13 @@ std::vector<TemplateRecord> HandLoad(const std::string& path) {
     if (line.empty()) continue;
     if (line.front() == '[') {
       inTemplates = line == "[Templates]";
+      inFlags = line == "[Template Flags]";
+      continue;
+    }
+    if (inFlags) {
+      const std::size_t eq = line.find('=');
+      const std::size_t bar = line.rfind('|');
+      flagsOfName.emplace(line.substr(eq + 1, bar - eq - 1), HandNumber(line.substr(bar + 1)));
       continue;
     }
     if (!inTemplates || line.compare(0, 8, "Template") != 0 || line.size() < 9 ||
@@ -153,6 +151,12 @@ std::vector<TemplateRecord> HandLoad(const std::string& path) {
     r.buttonSet = HandNumber(entry.substr(cut[1] + 1, cut[2] - cut[1] - 1));
     r.defaultIndex = HandNumber(entry.substr(cut[2] + 1, cut[3] - cut[2] - 1));
     r.systemModal = HandNumber(entry.substr(cut[3] + 1));
+  }
+  if (!flagsOfName.empty()) {
+    for (TemplateRecord& r : records) {
+      const auto found = flagsOfName.find(r.name());
+      if (found != flagsOfName.end()) r.extraFlags = found->second;
+    }
   }
   return records;
 }
@@ -186,8 +190,8 @@ void RunAlternating(std::vector<Contender>& contenders, int rounds) {
 }
 
 // Median and 10th to 90th percentile of each, and the ratio of each to the
-// first (the floor): the ratio of the medians, with the spread of the
-// ratios round by round.
+// first (the floor): the median of the ratios round by round, with their
+// 10th to 90th percentile.
 void Report(const std::string& title, const std::vector<Contender>& contenders,
             const char* goal) {
   std::printf("\n%s\n", title.c_str());
@@ -200,8 +204,8 @@ void Report(const std::string& title, const std::vector<Contender>& contenders,
     std::printf("  %-44s %9.3f ms (%8.3f-%8.3f)", c.name.c_str(), Percentile(c.ms, 0.5),
                 Percentile(c.ms, 0.1), Percentile(c.ms, 0.9));
     if (&c != &floor) {
-      std::printf("  %5.2fx (%4.2f-%4.2f)", Percentile(c.ms, 0.5) / Percentile(floor.ms, 0.5),
-                  Percentile(ratios, 0.1), Percentile(ratios, 0.9));
+      std::printf("  %5.2fx (%4.2f-%4.2f)", Percentile(ratios, 0.5), Percentile(ratios, 0.1),
+                  Percentile(ratios, 0.9));
     }
     std::printf("\n");
   }
@@ -270,11 +274,11 @@ bool WriteFile(const std::string& path, TemplateStore& store, bool windowState,
 // Heap bytes in use, from the allocator.
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-void BenchSaves(const fs::path& dir, int count, int rounds) {
+void BenchSaves(const fs::path& dir, Fixture fixture, int count, int rounds) {
   const std::string path = (dir / "Alertwell.ini").string();
   const std::string plainPath = (dir / "Plain.ini").string();
   const std::string qtPath = (dir / "QSaveFile.ini").string();
-  WriteSettingsFile(path, count);
+  bench::WriteFixtureFile(path, fixture, count);
   NullDesign design;
   NullList list;
   TemplateStore store(design, list);
@@ -307,14 +311,13 @@ void BenchSaves(const fs::path& dir, int count, int rounds) {
        {}},
   };
   RunAlternating(save, rounds);
-  Report("Saving " + std::to_string(count) + " templates (" + std::to_string(bytes.size()) +
-             " bytes)",
-         save, "save at most 1.3x, shut-down at most 1.5x");
+  Report(Title("Saving", fixture, count, bytes.size()), save,
+         "save at most 1.3x, shut-down at most 1.4x");
 }
 
-void BenchLoads(const fs::path& dir, int count, int rounds) {
+void BenchLoads(const fs::path& dir, Fixture fixture, int count, int rounds) {
   const std::string path = (dir / "Alertwell.ini").string();
-  WriteSettingsFile(path, count);
+  bench::WriteFixtureFile(path, fixture, count);
   const std::string vbIni = (dir / "vb.ini").string();
   std::vector<Contender> load = {
       {"hand-written loader (floor)",
@@ -338,13 +341,20 @@ void BenchLoads(const fs::path& dir, int count, int rounds) {
              [](void* user, const char* section, const char* name, const char* value) -> int {
                if (std::strcmp(section, "Templates") == 0 && std::strncmp(name, "Template", 8) == 0 &&
                    name[8] >= '0' && name[8] <= '9') {
-                 static_cast<std::vector<TemplateRecord>*>(user)->push_back(
-                     ParseTemplateEntry(value));
+                 // It cuts lines longer than its buffer; such a record
+                 // counts as read, for the time it took.
+                 auto& read = *static_cast<std::vector<TemplateRecord>*>(user);
+                 try {
+                   read.push_back(ParseTemplateEntry(value));
+                 } catch (const TemplateFormatError&) {
+                   read.emplace_back();
+                 }
                }
                return 1;
              },
              &records);
-         if (records.size() != static_cast<std::size_t>(count)) std::abort();
+         // The pieces of a cut line may read as more keys: no count to check.
+         if (records.empty()) std::abort();
        },
        {}},
 #endif
@@ -387,35 +397,30 @@ void BenchLoads(const fs::path& dir, int count, int rounds) {
        {}},
   };
   RunAlternating(load, rounds);
-  Report("Loading " + std::to_string(count) + " templates (" +
-             std::to_string(fs::file_size(path)) + " bytes)",
-         load, "at most 1.3x");
+  Report(Title("Loading", fixture, count, fs::file_size(path)), load, "at most 1.3x");
 }
 
 // The store's records against the bytes of their lines in the file.
-void MemoryPerTemplate(const fs::path& dir, int count) {
+void MemoryPerTemplate(const fs::path& dir, Fixture fixture, int count) {
   const std::string path = (dir / "Alertwell.ini").string();
-  WriteSettingsFile(path, count);
-  std::size_t inFile = 0;
-  for (int i = 0; i < count; ++i) {
-    inFile += TemplateKey(i).size() + 1 + FormatTemplateEntry(SampleTemplate(i)).size() + 2;
-  }
+  const std::size_t inFile = bench::WriteFixtureFile(path, fixture, count);
   malloc_trim(0);
   const std::size_t before = HeapInUse();
   auto records = std::make_unique<std::vector<TemplateRecord>>(
       ReadStoredSettings(path, (dir / "vb.ini").string()).templates);
   malloc_trim(0);
   const std::size_t held = HeapInUse() - before;
-  std::printf("\nMemory of %d templates in the store: %zu bytes, %.1f a template; in the file "
-              "%.1f a template: %.2fx (goal: at most 1.5x)\n",
-              count, held, static_cast<double>(held) / count, static_cast<double>(inFile) / count,
+  std::printf("\nMemory of %d templates (%s) in the store: %zu bytes, %.1f a template; in the "
+              "file %.1f a template: %.2fx (goal: at most 1.5x)\n",
+              count, FixtureName(fixture), held, static_cast<double>(held) / count,
+              static_cast<double>(inFile) / count,
               static_cast<double>(held) / static_cast<double>(inFile));
 }
 
 // Save, Save As and Delete each write the file at once, as the window does.
 void BenchCommandsAtCap(const fs::path& dir, int rounds) {
   const std::string path = (dir / "Alertwell.ini").string();
-  WriteSettingsFile(path, kCap - 1);
+  bench::WriteFixtureFile(path, Fixture::kRealistic, kCap - 1);
   NullDesign design;
   NullList list;
   TemplateStore store(design, list);
@@ -428,7 +433,7 @@ void BenchCommandsAtCap(const fs::path& dir, int rounds) {
   std::vector<Contender> commands = {
       {"Save (over a template)",
        [&] {
-         list.edit = "Template number 7";
+         list.edit = std::string(store.records[7].name());
          store.StoreDesign(7);
          if (!WriteFile(path, store, false)) std::abort();
        },
@@ -476,13 +481,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path dir = pattern;
-  std::printf("Median (10th-90th percentile) of %d rounds, contenders alternating; folder %s\n",
-              rounds, dir.c_str());
-  BenchSaves(dir, 10000, rounds);
-  BenchSaves(dir, kCap, rounds);
-  BenchLoads(dir, 10000, rounds);
-  BenchLoads(dir, kCap, rounds);
-  MemoryPerTemplate(dir, 10000);
+  // The user's locale, as the program takes it; run under LANG=C and a
+  // UTF-8 locale (scripts/bench-locales.sh does both).
+  const char* locale = std::setlocale(LC_ALL, "");
+  std::printf("Median (10th-90th percentile) of %d rounds, contenders alternating; locale %s; "
+              "folder %s\n",
+              rounds, locale != nullptr ? locale : "C (the asked one is missing)", dir.c_str());
+  for (const Fixture fixture : {Fixture::kRealistic, Fixture::kRealisticWithoutFlags}) {
+    for (const int count : {1000, 10000, kCap}) BenchSaves(dir, fixture, count, rounds);
+  }
+  for (const int count : {10000, kCap}) BenchSaves(dir, Fixture::kUniform, count, rounds);
+  for (const Fixture fixture : {Fixture::kRealistic, Fixture::kRealisticWithoutFlags}) {
+    for (const int count : {1000, 10000, kCap}) BenchLoads(dir, fixture, count, rounds);
+  }
+  for (const int count : {10000, kCap}) BenchLoads(dir, Fixture::kUniform, count, rounds);
+  for (const Fixture fixture :
+       {Fixture::kRealistic, Fixture::kRealisticWithoutFlags, Fixture::kUniform}) {
+    MemoryPerTemplate(dir, fixture, 10000);
+  }
   BenchCommandsAtCap(dir, rounds);
   fs::remove_all(dir);
   return 0;

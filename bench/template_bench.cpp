@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,13 +21,12 @@
 #include "model/IniFile.h"
 #include "model/TemplateRecord.h"
 #include "model/TemplateStore.h"
+#include "SettingsFixtures.h"
 
 namespace {
 
 using namespace alertwell;
 namespace fs = std::filesystem;
-
-constexpr int kTemplateCount = 10000;
 
 class NullDesign : public DesignControls {
  public:
@@ -83,12 +84,13 @@ class NullList : public TemplateList {
   std::vector<std::pair<std::string, int>> entries_;
 };
 
-struct Fixture {
+// The realistic settings file of each count, made before the first run.
+struct Files {
   fs::path dir;
   std::string iniPath;
   std::string savePath;
 
-  Fixture() {
+  explicit Files(int count) {
     char pattern[] = "/tmp/alertwell-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
       std::perror("mkdtemp");
@@ -97,35 +99,25 @@ struct Fixture {
     dir = pattern;
     iniPath = (dir / "Alertwell.ini").string();
     savePath = (dir / "Saved.ini").string();
-    std::ofstream out(iniPath, std::ios::binary);
-    out << "[Settings 32]\r\nUseVar=0\r\nBaseTabs=1\r\n[Templates]\r\n";
-    out << "TemplateCount=" << kTemplateCount << "\r\n";
-    for (int i = 0; i < kTemplateCount; ++i) {
-      TemplateRecord r;
-      r.SetTexts("Template number " + std::to_string(i),
-                 i % 3 == 0 ? "" : "Caption of box " + std::to_string(i),
-                 "Do you want to save the changes to document " + std::to_string(i) +
-                     "?%NL% Unsaved changes will be \"lost\".");
-      r.iconIndex = static_cast<std::int16_t>(i % 5);
-      r.buttonSet = static_cast<std::int16_t>(i % 6);
-      r.defaultIndex = static_cast<std::int16_t>(i % 3);
-      r.systemModal = static_cast<std::int16_t>(i % 2);
-      out << TemplateKey(i) << "=" << FormatTemplateEntry(r) << "\r\n";
-    }
+    bench::WriteFixtureFile(iniPath, bench::Fixture::kRealistic, count);
     fs::copy_file(iniPath, savePath);
   }
-  ~Fixture() { fs::remove_all(dir); }
+  ~Files() { fs::remove_all(dir); }
 };
 
-Fixture& Files() {
-  static Fixture fixture;
-  return fixture;
+constexpr int kCounts[] = {1000, 10000, 32767};
+
+const Files& FilesOf(std::int64_t count) {
+  static std::map<std::int64_t, std::unique_ptr<Files>> files;
+  auto& f = files[count];
+  if (!f) f = std::make_unique<Files>(static_cast<int>(count));
+  return *f;
 }
 
 void BM_ReadAndSplitLines(benchmark::State& state) {
   for (auto _ : state) {
     std::string bytes;
-    if (!ReadWholeFile(Files().iniPath, bytes)) state.SkipWithError("cannot read");
+    if (!ReadWholeFile(FilesOf(state.range(0)).iniPath, bytes)) state.SkipWithError("cannot read");
     std::vector<std::string_view> lines;
     std::string_view text = bytes;
     for (std::size_t from = 0; from < text.size();) {
@@ -145,7 +137,7 @@ void BM_LoadTemplates(benchmark::State& state) {
   NullList list;
   TemplateStore store(design, list);
   for (auto _ : state) {
-    IniFile ini(Files().iniPath);
+    IniFile ini(FilesOf(state.range(0)).iniPath);
     store.Clear();
     store.LoadTemplates(ini);
     benchmark::DoNotOptimize(store.records.data());
@@ -158,10 +150,10 @@ void BM_SaveTemplates(benchmark::State& state) {
   NullList list;
   TemplateStore store(design, list);
   {
-    IniFile source(Files().iniPath);
+    IniFile source(FilesOf(state.range(0)).iniPath);
     store.LoadTemplates(source);
   }
-  IniFile ini(Files().savePath);
+  IniFile ini(FilesOf(state.range(0)).savePath);
   for (auto _ : state) {
     store.SaveTemplates(ini);
     if (!ini.Commit()) state.SkipWithError("cannot write");
@@ -172,7 +164,7 @@ void BM_GenerateCode(benchmark::State& state) {
   NullDesign design;
   NullList list;
   TemplateStore store(design, list);
-  IniFile ini(Files().iniPath);
+  IniFile ini(FilesOf(state.range(0)).iniPath);
   store.LoadTemplates(ini);
   GeneratorSettings settings;
   std::vector<MessageBoxDesign> designs;
@@ -195,10 +187,10 @@ void BM_GenerateCode(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadTemplates)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveTemplates)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenerateCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(32767);
+BENCHMARK(BM_LoadTemplates)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(32767);
+BENCHMARK(BM_SaveTemplates)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(32767);
+BENCHMARK(BM_GenerateCode)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(32767);
 
 // Shows the runs as usual and keeps each time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -219,21 +211,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Files();  // the file is made before the first run is timed
+  // The user's locale, as the program takes it.
+  const char* locale = std::setlocale(LC_ALL, "");
+  for (const int count : kCounts) FilesOf(count);  // made before the first run is timed
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto baseline = reporter.times.find("BM_ReadAndSplitLines");
-  if (baseline == reporter.times.end() || baseline->second <= 0) return 0;
-  std::printf("\n%d templates, %ju bytes; baseline (read and split into lines): %.3f ms\n",
-              kTemplateCount, static_cast<std::uintmax_t>(fs::file_size(Files().iniPath)),
-              baseline->second);
-  for (const char* name : {"BM_LoadTemplates", "BM_SaveTemplates", "BM_GenerateCode"}) {
-    auto it = reporter.times.find(name);
-    if (it == reporter.times.end()) continue;
-    std::printf("%-20s %10.3f ms  %6.2f x baseline\n", name + 3, it->second,
-                it->second / baseline->second);
+  std::printf("\nRealistic settings files, locale %s\n", locale != nullptr ? locale : "C");
+  for (const int count : kCounts) {
+    const std::string arg = "/" + std::to_string(count);
+    auto baseline = reporter.times.find("BM_ReadAndSplitLines" + arg);
+    if (baseline == reporter.times.end() || baseline->second <= 0) continue;
+    std::printf("%d templates, %ju bytes; baseline (read and split into lines): %.3f ms\n", count,
+                static_cast<std::uintmax_t>(fs::file_size(FilesOf(count).iniPath)),
+                baseline->second);
+    for (const char* name : {"BM_LoadTemplates", "BM_SaveTemplates", "BM_GenerateCode"}) {
+      auto it = reporter.times.find(name + arg);
+      if (it == reporter.times.end()) continue;
+      std::printf("  %-20s %10.3f ms  %6.2f x baseline\n", name + 3, it->second,
+                  it->second / baseline->second);
+    }
   }
   return 0;
 }

@@ -9,10 +9,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DALERTWELL_FUZZ=ON -DALERTWELL_BUILD_UI=OFF -DALERTWELL_BUILD_TESTS=OFF \
   -DALERTWELL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/fuzz -j"$jobs" --target fuzz_ini fuzz_template_entry fuzz_keystrokes fuzz_codegen fuzz_call_reader
+cmake --build build/fuzz -j"$jobs" --target fuzz_ini fuzz_ini_sessions fuzz_template_entry fuzz_keystrokes fuzz_codegen fuzz_call_reader
 
 pids=()
-for target in ini template_entry keystrokes codegen call_reader; do
+for target in ini ini_sessions template_entry keystrokes codegen call_reader; do
   scratch=build/fuzz/corpus-$target
   mkdir -p "$scratch"
   cp -n fuzz/corpus/$target/* "$scratch"/ 2>/dev/null || true
@@ -25,7 +25,7 @@ status=0
 for i in "${!pids[@]}"; do
   wait "${pids[$i]}" || status=1
 done
-for target in ini template_entry keystrokes codegen call_reader; do
+for target in ini ini_sessions template_entry keystrokes codegen call_reader; do
   log=build/fuzz/fuzz-$target.log
   runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')
   echo "fuzz_$target: $runs executions in ${seconds}s"

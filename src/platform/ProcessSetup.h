@@ -14,20 +14,17 @@ std::string ExecutableDirectory(const char* argv0);
 // Sets a variable in this process's environment, replacing its value.
 void SetProcessEnvironment(const std::string& name, const std::string& value);
 
-// Start-up reads the settings into blocks of megabytes and frees them
-// again; keeping such blocks in the heap lets them be used again instead
-// of being mapped and touched afresh (glibc only; elsewhere nothing).
+// Start-up and every save that reads the file afresh (the one at shut-down)
+// take blocks of megabytes and free them again; keeping such blocks in the
+// heap lets them be used again instead of being mapped and touched afresh,
+// without which the shut-down save takes half as long again (glibc only;
+// elsewhere nothing).
 void KeepLargeBlocksInHeap();
-
-// A new thread's heap grows a page at a time as the thread allocates
-// (glibc), each growth a system call that holds the process's memory map
-// while the other threads wait for it; taking a block of `bytes` and
-// giving it back grows it once. Elsewhere nothing.
-void GrowThreadHeap(std::size_t bytes);
 
 // Gives the pages of freed heap blocks back to the system: what start-up
 // read and parsed is freed once the templates are made, and would otherwise
-// stay resident for as long as the program runs (glibc; elsewhere nothing).
+// stay resident for as long as the program runs, some 2.5 MB at 10,000
+// templates and 7 MB at 32,767 (glibc; elsewhere nothing).
 void ReleaseFreedHeap();
 
 // Beyond the file-size limit a write then fails and the save reports it;

@@ -1,13 +1,9 @@
 #include "ui/StartupRead.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
 #include <future>
-#include <system_error>
 #include <utility>
 
-#include "model/IniFile.h"
 #include "model/Paths.h"
 #include "platform/ProcessSetup.h"
 #include "ui/TemplateListOrder.h"
@@ -17,11 +13,6 @@ namespace alertwell {
 namespace {
 
 StartupRead::Result ReadAndOrder(const std::string& iniPath, const QLocale& locale) {
-  // What this thread holds at once is about twice the file: its text, the
-  // templates, and their names for the list.
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(iniPath, error);
-  if (!error && size <= kMaxTextFileSize) GrowThreadHeap(3 * static_cast<std::size_t>(size));
   StartupRead::Result result;
   result.listLocale = locale;
   result.stored = ReadStoredSettings(iniPath, VbIniPath(WindowsDirectory()));

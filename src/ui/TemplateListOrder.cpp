@@ -3,7 +3,6 @@
 #include <QCollatorSortKey>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -59,48 +58,6 @@ FoldedKeys FoldKeys(const TemplateListNames& names) {
   return keys;
 }
 
-// How many bytes every key starts with alike, in whole units: names often
-// share their first word ("Confirm ...", "Template 12").
-std::size_t CommonKeyStart(const FoldedKeys& keys) {
-  const std::size_t count = keys.start.size() - 1;
-  if (count < 2) return 0;
-  std::string_view common = keys.Key(0);
-  for (std::size_t i = 1; i < count && !common.empty(); ++i) {
-    const std::string_view key = keys.Key(i);
-    if (key.substr(0, common.size()) == common) continue;  // the common case, at memcmp's pace
-    const auto differ = std::mismatch(common.begin(), common.end(), key.begin(), key.end());
-    common = common.substr(0, static_cast<std::size_t>(differ.first - common.begin()));
-  }
-  return common.size() & ~std::size_t{1};
-}
-
-// The first twelve key bytes behind the common start, as two numbers that
-// compare as the bytes do (a shorter key is padded with zeros, which sorts
-// it first as its end does; the full keys decide when the numbers tie), and
-// the name's position: sixteen bytes, sorted side by side so that the
-// comparisons stay in cache.
-struct KeyHead {
-  std::uint64_t head = 0;
-  std::uint32_t more = 0;
-  std::uint32_t position = 0;
-};
-
-std::vector<KeyHead> KeyHeads(const FoldedKeys& keys, std::size_t from) {
-  const std::size_t count = keys.start.size() - 1;
-  std::vector<KeyHead> heads(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view key = keys.Key(i).substr(from);
-    unsigned char bytes[12] = {};
-    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
-    std::uint64_t head = 0;
-    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | bytes[b];
-    std::uint32_t more = 0;
-    for (std::size_t b = 8; b < 12; ++b) more = more << 8 | bytes[b];
-    heads[i] = KeyHead{head, more, static_cast<std::uint32_t>(i)};
-  }
-  return heads;
-}
-
 }  // namespace
 
 QCollator TemplateListCollator(const QLocale& locale) {
@@ -115,21 +72,14 @@ std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
   // Sort keys make the comparisons cheap. The C locale's collator compares
   // UTF-16 units after simple case folding, which its own keys ignore: there
   // the keys are the folded units.
+  std::iota(order.begin(), order.end(), std::size_t{0});
   if (collator.locale().language() == QLocale::C) {
     const FoldedKeys folded = FoldKeys(names);
-    std::vector<KeyHead> heads = KeyHeads(folded, CommonKeyStart(folded));
-    // Equal keys in the order the names came: sorting by key and then by
-    // position gives what a stable sort gives, with fewer moves.
-    std::sort(heads.begin(), heads.end(), [&folded](const KeyHead& a, const KeyHead& b) {
-      if (a.head != b.head) return a.head < b.head;
-      if (a.more != b.more) return a.more < b.more;
-      const int c = folded.Key(a.position).compare(folded.Key(b.position));
-      return c != 0 ? c < 0 : a.position < b.position;
+    std::stable_sort(order.begin(), order.end(), [&folded](std::size_t a, std::size_t b) {
+      return folded.Key(a) < folded.Key(b);
     });
-    for (std::size_t i = 0; i < heads.size(); ++i) order[i] = heads[i].position;
     return order;
   }
-  std::iota(order.begin(), order.end(), std::size_t{0});
   std::vector<QCollatorSortKey> keys;
   keys.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -1,7 +1,6 @@
 // The program's start-up on POSIX systems.
 #include "platform/ProcessSetup.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -45,16 +44,6 @@ void KeepLargeBlocksInHeap() {
 #ifdef __GLIBC__
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
-#endif
-}
-
-void GrowThreadHeap(std::size_t bytes) {
-#ifdef __GLIBC__
-  // Within the largest heap a thread gets (64 MiB), whatever was asked.
-  void* volatile block = std::malloc(std::min(bytes, std::size_t{32} << 20));
-  std::free(block);
-#else
-  static_cast<void>(bytes);
 #endif
 }
 

@@ -33,8 +33,6 @@ void SetProcessEnvironment(const std::string& name, const std::string& value) {
 
 void KeepLargeBlocksInHeap() {}
 
-void GrowThreadHeap(std::size_t) {}
-
 void ReleaseFreedHeap() {}
 
 void IgnoreFileSizeLimitSignal() {}
