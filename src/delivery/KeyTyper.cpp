@@ -7,6 +7,7 @@
 
 #include "delivery/KeystrokeNotation.h"
 #include "delivery/TypingTimes.h"
+#include "delivery/Waiting.h"
 
 namespace alertwell {
 
@@ -79,19 +80,10 @@ class CapsLockOff {
 KeyTyper::KeyTyper(Keyboard& keyboard, WindowSystem& windows, DesktopWatch& watch)
     : keyboard_(keyboard), windows_(windows), watch_(watch) {}
 
-template <typename Pred>
-bool KeyTyper::WaitWhile(std::chrono::milliseconds bound, Pred busy) {
-  const auto deadline = watch_.Now() + bound;
-  while (busy()) {
-    if (watch_.Now() >= deadline) return false;
-    watch_.Wait(typing::kPoll);
-  }
-  return true;
-}
-
 void KeyTyper::AwaitModifiersUp(WindowHandle target) {
   bool altReleased = false;  // the user's Alt went up while the target was active
-  if (!WaitWhile(typing::kModifierRelease, [&] { return keyboard_.ModifierHeld(&altReleased); })) {
+  if (!WaitUntil(watch_, typing::kModifierRelease,
+                 [&] { return !keyboard_.ModifierHeld(&altReleased); })) {
     throw ModifierHeldError();
   }
   if (!windows_.IsForeground(target)) throw TargetLostError();
@@ -124,7 +116,13 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
     bool chordHasAlt = false;
     std::uint64_t openedBefore = 0;  // menus opened before the chord began
     for (const KeyEvent& event : events) {
-      if (pressed.Empty()) openedBefore = watch_.Signals().menusOpened;
+      if (pressed.Empty()) {
+        // A chord begins. The user may have clicked elsewhere, or the IDE
+        // opened a dialog of its own, while the last one was carried out:
+        // its keys would land there.
+        if (!windows_.IsForeground(target)) throw TargetLostError();
+        openedBefore = watch_.Signals().menusOpened;
+      }
       if (event.kind == KeyEvent::Press) {
         chordHasAlt = chordHasAlt || event.key == "Alt";
         pressed.Press(event.key);
@@ -139,8 +137,8 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
       if (chordHasAlt && seesMenus) {
         // Alt with a letter opens a menu: the next letter waits until it is up.
         const auto asked = watch_.Now();
-        if (WaitWhile(typing::kMenuOpen,
-                      [&] { return watch_.Signals().menusOpened == openedBefore; })) {
+        if (WaitUntil(watch_, typing::kMenuOpen,
+                      [&] { return watch_.Signals().menusOpened != openedBefore; })) {
           outcome.menuOpened = true;
           outcome.answerTime =
               std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Now() - asked);
@@ -156,7 +154,7 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
     // was disabled.
     if (outcome.menuOpened) {
       const auto bound = typing::ScaledToTarget(typing::kMenuClose, outcome.answerTime);
-      outcome.menuLeftOpen = !WaitWhile(bound, [&] { return watch_.Signals().menuOpen; });
+      outcome.menuLeftOpen = !WaitUntil(watch_, bound, [&] { return !watch_.Signals().menuOpen; });
     }
   } else {
     watch_.Wait(std::min(typing::kChordSettle * chords, typing::kBlindSettleCap));

@@ -28,7 +28,10 @@ inline constexpr milliseconds kBlindSettleCap{200};
 
 // Where no menu was seen: the IDE's copy reaches the clipboard within this.
 inline constexpr milliseconds kCopyLands{1000};
-// Once the Edit menu has closed, an empty copy is told from a slow one by
+// A Win32 program's Edit menu closed on an enabled Copy: its copy comes, and
+// an IDE busy with a large project takes seconds for it.
+inline constexpr milliseconds kCopyComes{4000};
+// Once the Edit menu of another editor has closed, an empty copy is told from a slow one by
 // this quiet (a copy was seen to land within 15 ms of the menu closing, on a
 // machine with every core busy).
 inline constexpr milliseconds kNothingCopied{120};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "delivery/TypingTimes.h"
 #include "fakes/FakeDelivery.h"
 
@@ -154,6 +156,38 @@ TEST(KeyTyper, NothingGoesIntoAnInactiveWindowOrHalfway) {
   t.windows.foreground = 0;
   EXPECT_THROW(t.typer.SendKeys(kIde, "a"), TargetLostError);
   EXPECT_TRUE(t.keyboard.typed.empty());
+}
+
+TEST(KeyTyper, NoChordGoesOutOnceTheFocusHasLeftTheTarget) {
+  struct Case {
+    const char* name;
+    std::function<void(Typer&)> arrange;
+    Typed typed;
+  };
+  const Case cases[] = {
+      {"the user clicks elsewhere while Shift+Home is carried out",
+       [](Typer& t) {
+         t.keyboard.onPress = [&t](const std::string& key) {
+           if (key == "Home") t.windows.foreground = 3;
+         };
+       },
+       {"+Shift", "+Home", "-Home", "-Shift"}},
+      {"the IDE opens a dialog instead of its menu: the letter stays back",
+       [](Typer& t) {
+         t.windows.AddDialog(7, "Compile error", kIde, /*activeLast=*/false);
+         t.keyboard.onPress = [&t](const std::string& key) {
+           if (key == "e") t.watch.After(std::chrono::milliseconds(300), [&t] { t.windows.Activate(7); });
+         };
+       },
+       {"+Shift", "+Home", "-Home", "-Shift", "+Alt", "+e", "-e", "-Alt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Typer t;
+    c.arrange(t);
+    EXPECT_THROW(t.typer.SendKeys(kIde, "+({HOME})%ec"), TargetLostError);
+    EXPECT_EQ(t.keyboard.typed, c.typed);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,28 @@ class FakeWindowSystem : public WindowSystem {
     return windows.back();
   }
 
+  // A dialog `owner` shows; with `activeLast` it is the owner's window that
+  // was active last, as a dialog just opened or clicked into is.
+  Window& AddDialog(WindowHandle handle, std::string title, WindowHandle owner,
+                    bool activeLast = true) {
+    Add(handle, std::move(title), true, owner);
+    if (activeLast) Activate(handle);
+    return windows.back();
+  }
+  // The user (or the program) makes `window` the active one: for its owner
+  // it becomes the window that was active last.
+  void Activate(WindowHandle window) {
+    foreground = window;
+    auto it = Find(window);
+    if (it == windows.end()) return;
+    if (it->owner != 0) {
+      auto owner = Find(it->owner);
+      if (owner != windows.end()) owner->popup = window;
+    } else {
+      it->popup = 0;
+    }
+  }
+
   WindowHandle FirstInBand(WindowHandle self) override {
     firstInBandAsked = self;
     if (firstOverride) return *firstOverride;
@@ -81,7 +103,7 @@ class FakeWindowSystem : public WindowSystem {
     activationsAsked.push_back(window);
     if (log_) log_->push_back("activate:" + std::to_string(window));
     if (!acceptActivation || Find(window) == windows.end()) return false;
-    foreground = window;
+    Activate(window);
     return true;
   }
   bool IsForeground(WindowHandle window) override { return window != 0 && window == foreground; }

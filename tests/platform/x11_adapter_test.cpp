@@ -309,12 +309,13 @@ TEST_F(X11Adapter, WalkFindsTheIdeAndActivatesItsDialog) {
   EXPECT_EQ(windows->LastActivePopup(self), self);
 
   // The owned dialog and the hidden window carry the text too, higher up; the
-  // IDE is the one found, and its dialog comes to the front.
+  // IDE is the one found, and its dialog, the window of it that was active
+  // last, is told instead of activated.
   WindowHandle activated = 0;
-  ASSERT_TRUE(SetFocusToVB(*windows, self, &activated));
-  EXPECT_EQ(activated, dialog);
-  EXPECT_TRUE(windows->IsForeground(dialog));
-  EXPECT_FALSE(windows->IsForeground(self));
+  WindowHandle found = 0;
+  EXPECT_EQ(FocusIde(*windows, self, &activated, &found), IdeFocus::DialogInFront);
+  EXPECT_EQ(activated, 0u);
+  EXPECT_EQ(found, dialog);
 }
 
 TEST_F(X11Adapter, ClientsInsideUntitledFramesAreWalkedInZOrder) {
