@@ -28,7 +28,13 @@ IdeFocus FocusIde(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* 
     if (dialog) *dialog = popup;
     return IdeFocus::DialogInFront;
   }
-  if (!windows.SetForeground(found)) return IdeFocus::Refused;
+  if (!windows.SetForeground(found)) {
+    // A window whose modal dialog is up hands its activation on to the dialog.
+    const WindowHandle modal = ActiveDialogOf(windows, found);
+    if (modal == 0) return IdeFocus::Refused;
+    if (dialog) *dialog = modal;
+    return IdeFocus::DialogInFront;
+  }
   if (activated) *activated = found;
   return IdeFocus::Activated;
 }

@@ -71,6 +71,20 @@ TEST(SetFocusToVB, WalksTheZOrderAndActivatesTheFirstMatch) {
   }
 }
 
+TEST(SetFocusToVB, AModalDialogThatTakesTheActivationIsTold) {
+  // The IDE's window was active last, but a modal box it opened since
+  // (no activation seen) takes the activation when the IDE is activated.
+  FakeWindowSystem windows;
+  windows.Add(kMain, "Alertwell");
+  windows.Add(2, "Project1 - Microsoft Visual Basic [design]").handsOn = 7;
+  windows.AddDialog(7, "Microsoft Visual Basic", 2, /*activeLast=*/false);
+  WindowHandle activated = 99;
+  WindowHandle dialog = 0;
+  EXPECT_EQ(FocusIde(windows, kMain, &activated, &dialog), IdeFocus::DialogInFront);
+  EXPECT_EQ(activated, 0u);
+  EXPECT_EQ(dialog, 7u);
+}
+
 TEST(SetFocusToVB, StartsAtTheTopOfTheMainWindowsBand) {
   FakeWindowSystem windows;
   windows.Add(9, "Microsoft Visual Basic");  // in the other band

@@ -29,12 +29,13 @@ class FakeWindowSystem : public WindowSystem {
     WindowHandle popup = 0;  // last active popup; 0: the window itself
     bool minimized = false;
     bool win32 = false;  // a Win32 program under Wine
+    WindowHandle handsOn = 0;  // activating it activates this window instead (its modal dialog)
   };
 
   explicit FakeWindowSystem(EventLog* log = nullptr) : log_(log) {}
 
   Window& Add(WindowHandle handle, std::string title, bool visible = true, WindowHandle owner = 0) {
-    windows.push_back({handle, std::move(title), visible, owner, 0, false, false});
+    windows.push_back({handle, std::move(title), visible, owner, 0, false, false, 0});
     return windows.back();
   }
 
@@ -102,7 +103,12 @@ class FakeWindowSystem : public WindowSystem {
   bool SetForeground(WindowHandle window) override {
     activationsAsked.push_back(window);
     if (log_) log_->push_back("activate:" + std::to_string(window));
-    if (!acceptActivation || Find(window) == windows.end()) return false;
+    auto it = Find(window);
+    if (!acceptActivation || it == windows.end()) return false;
+    if (it->handsOn != 0) {
+      Activate(it->handsOn);
+      return false;
+    }
     Activate(window);
     return true;
   }
