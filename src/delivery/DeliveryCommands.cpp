@@ -49,10 +49,12 @@ const char* const kMsgLinesTakenAway =
     "Check the lines.\r\n\r\n"
     "The changed lines wait you in clipboard.";
 const char* const kMsgCopyFocusLost =
-    "Another window took the focus from Visual Basic, so no more keys were sent to it. "
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
     "The line is as it was.";
 const char* const kMsgLinesFocusLost =
-    "Another window took the focus from Visual Basic, so no more keys were sent to it. "
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
     "The lines are as they were.";
 const char* const kCodeWaitsLine = "Generated code waits you in clipboard :-)";
 const char* const kChangedLinesWaitLine = "The changed lines wait you in clipboard.";

@@ -10,6 +10,10 @@ namespace alertwell {
 namespace {
 constexpr const char* kPasteKeys = "%ep";
 constexpr const char* kCloseMenuKeys = "{ESC}";
+constexpr const char* kOpenEditMenuKeys = "%e";
+// Out of the menu and the menu bar: a Win32 menu opened with Alt goes back to
+// the menu bar at the first Escape.
+constexpr const char* kLeaveMenuKeys = "{ESC}{ESC}";
 }  // namespace
 
 // One paste from the first put on the clipboard to its result.
@@ -78,20 +82,39 @@ std::string IdeExchange::Copy(WindowHandle target, std::string_view copyKeys) {
     WaitUntil(watch_, typing::kCopyLands, [&] { return !(text = clipboard_.Text()).empty(); });
     return text;
   }
-  std::chrono::milliseconds bound = typing::kCopyComes;
+  std::string text;
   if (!outcome.menuOpened) {
     // No menu seen: the keys may still be on their way.
-    bound = typing::ScaledToTarget(typing::kCopyLands, outcome.answerTime);
-  } else if (!windows_.IsWin32Program(target)) {
+    text = AwaitForeignText(before.clipboardTaken,
+                            typing::ScaledToTarget(typing::kCopyLands, outcome.answerTime));
+  } else if (windows_.IsWin32Program(target)) {
+    text = AwaitWin32Copy(target, before.clipboardTaken);
+  } else {
     // Another editor's enabled Copy may copy nothing (no selection): a short
-    // quiet tells, as long again as it was slow to open its menu. A Win32
-    // program disables Copy without a selection, so its copy comes, however
-    // long the IDE works on it.
-    bound = typing::ScaledToTarget(typing::kNothingCopied, outcome.answerTime);
+    // quiet tells, as long again as it was slow to open its menu.
+    text = AwaitForeignText(before.clipboardTaken,
+                            typing::ScaledToTarget(typing::kNothingCopied, outcome.answerTime));
   }
-  std::string text = AwaitForeignText(before.clipboardTaken, bound);
   copyUncertain_ = text.empty();
   takenAfterCopy_ = watch_.Signals().clipboardTaken;
+  return text;
+}
+
+// A Win32 program's menu ends the same whether Copy was disabled (nothing
+// selected) or carried out, and a busy IDE copies long after. It opens its
+// Edit menu again only once the copy is done, and Wine's bridge then takes
+// the clipboard within milliseconds: so no quiet has to guess while the IDE
+// may still be working.
+std::string IdeExchange::AwaitWin32Copy(WindowHandle target, std::uint64_t takenBefore) {
+  std::string text = AwaitForeignText(takenBefore, typing::kCopyLandsAtOnce);
+  if (!text.empty()) return text;
+  const KeysOutcome probe = keys_.SendKeys(target, kOpenEditMenuKeys);
+  if (!probe.menuOpened) {
+    answered_ = false;  // still busy after all that time
+    return {};
+  }
+  text = AwaitForeignText(takenBefore, typing::kBridgeTakesCopy);
+  keys_.SendKeys(target, kLeaveMenuKeys);
   return text;
 }
 

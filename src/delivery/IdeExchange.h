@@ -73,6 +73,8 @@ class IdeExchange {
   // was it and the run's text is remade from it.
   bool TakeLateCopy(PasteRun& run, const std::string& copied);
 
+  // What a Win32 program copied, once it is known to be done with Copy.
+  std::string AwaitWin32Copy(WindowHandle target, std::uint64_t takenBefore);
   void CloseMenu(WindowHandle target);
   // Waits for the clipboard to change owner and returns the new text, or
   // the empty text when nothing came within `bound`.

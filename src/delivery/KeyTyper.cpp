@@ -110,6 +110,7 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
   const bool seesMenus = watch_.Signals().menusWatched;
   KeysOutcome outcome;
   int chords = 0;
+  bool intoMenu = false;  // the last chord opened the menu the next one works
   {
     CapsLockOff capsLock(keyboard_);
     PressedKeys pressed(keyboard_);
@@ -119,8 +120,10 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
       if (pressed.Empty()) {
         // A chord begins. The user may have clicked elsewhere, or the IDE
         // opened a dialog of its own, while the last one was carried out:
-        // its keys would land there.
+        // its keys would land there. A click that closed the menu leaves
+        // the focus in the IDE, but the letter would be typed into the code.
         if (!windows_.IsForeground(target)) throw TargetLostError();
+        if (intoMenu && !watch_.Signals().menuOpen) throw TargetLostError();
         openedBefore = watch_.Signals().menusOpened;
       }
       if (event.kind == KeyEvent::Press) {
@@ -134,15 +137,24 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
       // A chord is complete.
       ++chords;
       keyboard_.Flush();
+      intoMenu = false;
       if (chordHasAlt && seesMenus) {
-        // Alt with a letter opens a menu: the next letter waits until it is up.
+        // Alt with a letter opens a menu: the next letter waits until it is
+        // up, and stays back when it never comes (the letter would go into
+        // whatever has the keys instead). A box the IDE opened meanwhile
+        // ends the wait.
         const auto asked = watch_.Now();
-        if (WaitUntil(watch_, typing::kMenuOpen,
-                      [&] { return watch_.Signals().menusOpened != openedBefore; })) {
-          outcome.menuOpened = true;
-          outcome.answerTime =
-              std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Now() - asked);
-        }
+        bool focused = true;
+        const bool opened = WaitUntil(watch_, typing::kMenuOpen, [&] {
+          return watch_.Signals().menusOpened != openedBefore ||
+                 !(focused = windows_.IsForeground(target));
+        });
+        if (!focused) throw TargetLostError();
+        if (!opened) break;
+        outcome.menuOpened = true;
+        intoMenu = true;
+        outcome.answerTime =
+            std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Now() - asked);
       }
       watch_.Wait(typing::kChordSettle);
       chordHasAlt = false;
@@ -151,8 +163,8 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
 
   if (seesMenus) {
     // The last letter chose a menu item: the menu goes away, unless the item
-    // was disabled.
-    if (outcome.menuOpened) {
+    // was disabled. A string that ends with the Alt chord leaves its menu up.
+    if (outcome.menuOpened && !intoMenu) {
       const auto bound = typing::ScaledToTarget(typing::kMenuClose, outcome.answerTime);
       outcome.menuLeftOpen = !WaitUntil(watch_, bound, [&] { return !watch_.Signals().menuOpen; });
     }

@@ -17,7 +17,8 @@ const char* const kMsgReadBackNoIde =
     "Can't activate Visual Basic to read the MsgBox call selected there.\r\n\r\n"
     "Restore Visual Basic and try again.";
 const char* const kMsgReadBackFocusLost =
-    "Another window took the focus from Visual Basic, so no more keys were sent to it.\r\n\r\n"
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it.\r\n\r\n"
     "The design is as it was.";
 const char* const kMsgReadBackNothingSelected =
     "Nothing is selected in Visual Basic.\r\n\r\n"

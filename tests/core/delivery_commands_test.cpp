@@ -52,10 +52,12 @@ const std::string kExpectedNotActiveOnUncomment =
     "Correct the problem and try again.";
 
 const std::string kExpectedFocusLostOnCopy =
-    "Another window took the focus from Visual Basic, so no more keys were sent to it. "
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
     "The line is as it was.\r\n\r\nGenerated code waits you in clipboard :-)";
 const std::string kExpectedFocusLostOnLines =
-    "Another window took the focus from Visual Basic, so no more keys were sent to it. "
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
     "The lines are as they were.";
 const std::string kExpectedChangedLinesWait = "\r\n\r\nThe changed lines wait you in clipboard.";
 std::string ExpectedDialogText(const std::string& title, const std::string& tail = "") {
@@ -110,6 +112,14 @@ struct Rig {
       return menuClosed;
     }
     if (k == kKeysSelectLineStart) ide.selected = !Line().empty();
+    if (k == "%e") {
+      // Its Edit menu opens once it is done with what it was doing.
+      LandCopy();
+      ++watch.state.menusOpened;
+      ide.menuOpen = true;
+      return {true, false, ide.answerTime};
+    }
+    if (k == "{ESC}{ESC}") ide.menuOpen = false;
     if (k == kKeysPaste) {
       ++watch.state.menusOpened;
       if (ide.pasteDisabled > 0) {
@@ -117,8 +127,8 @@ struct Rig {
         ide.menuOpen = true;
         return menuLeftOpen;
       }
-      // A Win32 IDE carries out its keys in turn: a slow copy ends before
-      // its Paste, which then pastes that copy.
+      // An editor carries out its keys in turn: a slow copy ends before its
+      // Paste, which then pastes that copy.
       const bool ownCopy = !ide.pendingCopy.empty();
       if (ownCopy) LandCopy();
       if (ide.fetches || ownCopy) {
@@ -276,9 +286,7 @@ TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingForACopy) {
   using std::chrono::milliseconds;
   const Case cases[] = {
       {"Copy disabled", true, true, milliseconds(1000)},
-      // A Win32 program's enabled Copy copies: its copy is waited for.
-      {"a Win32 editor's Copy closes the menu, copies nothing", false, true,
-       typing::kCopyComes + milliseconds(1000)},
+      {"a Win32 editor's Copy closes the menu, copies nothing", false, true, milliseconds(1000)},
       {"a GTK editor's Copy closes the menu, copies nothing", false, false, milliseconds(1000)},
   };
   for (const Case& c : cases) {
@@ -460,17 +468,21 @@ TEST_F(Delivery, ASlowIdesCopyIsPastedOverExactlyHoweverLateItLands) {
   using std::chrono::milliseconds;
   struct Case {
     const char* name;
+    bool win32;
     milliseconds delay;
     int pastes;  // the IDE's own paste of a copy that came too late counts
   };
   const Case cases[] = {
-      {"waited for", milliseconds(2000), 1},
-      {"lands once our code is on the clipboard", typing::kCopyComes + milliseconds(10), 1},
-      {"lands as the IDE pastes", typing::kCopyComes + milliseconds(3000), 2},
+      // Its Edit menu, opened again, tells when a Win32 IDE is done copying.
+      {"a Win32 IDE", true, milliseconds(2000), 1},
+      // An editor that tells nothing of it pastes its own copy over the line's
+      // start: the start is selected again and the code pasted over it.
+      {"another editor: the copy lands as it pastes", false, milliseconds(3000), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig t;
+    t.windows.windows.back().win32 = c.win32;
     t.ide.beforeCaret = "        ";
     t.ide.copyDelay = c.delay;
     t.commands.CopyCode();
