@@ -108,10 +108,16 @@ close_editor() {
 }
 
 # --- the program
+app_run() {  # app_run ARGS...: the program, a Windows one (.exe) under Wine
+  case $app in
+    *.exe) wine "$app" "$@" ;;
+    *) "$app" "$@" ;;
+  esac
+}
 start_app() {  # start_app DIR: the program on its own settings folder
   controls=$work/controls.txt
   rm -f "$controls"
-  ALERTWELL_TEST_CONTROLS=$controls "$app" --dir "$1" >"$work/alertwell.log" 2>&1 &
+  ALERTWELL_TEST_CONTROLS=$controls app_run --dir "$1" >"$work/alertwell.log" 2>&1 &
   app_pid=$!
   main=$(find_window '^Alertwell$') || true
   [ -n "$main" ] || { cat "$work/alertwell.log" >&2; fail "the main window did not appear"; }
