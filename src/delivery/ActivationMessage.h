@@ -16,4 +16,8 @@ inline constexpr const char* kIdeRefusedLine =
 // IdeFocus::Refused.
 std::string CantActivateText(std::string_view text, IdeFocus focus);
 
+// The message for a dialog of the IDE in front, `title` its title: what to do
+// about it, then `tail` (what became of the text) after a blank line.
+std::string DialogInFrontText(std::string_view title, std::string_view tail = {});
+
 }  // namespace alertwell

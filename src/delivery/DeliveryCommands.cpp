@@ -34,6 +34,30 @@ const char* const kMsgCopyNotTaken =
     "Visual Basic did not take the pasted code.\r\n\r\n"
     "The line is as it was, its start is selected.\r\n\r\n"
     "Generated code waits you in clipboard :-)";
+const char* const kMsgCopyNotTakenAtCaret =
+    "Visual Basic did not take the pasted code.\r\n\r\n"
+    "The line is as it was.\r\n\r\n"
+    "Generated code waits you in clipboard :-)";
+const char* const kMsgCopyTakenAway =
+    "Visual Basic did not take the pasted code: another program took the clipboard as it "
+    "pasted.\r\n\r\n"
+    "Check the line.\r\n\r\n"
+    "Generated code waits you in clipboard :-)";
+const char* const kMsgLinesTakenAway =
+    "Visual Basic did not take the changed lines: another program took the clipboard as it "
+    "pasted.\r\n\r\n"
+    "Check the lines.\r\n\r\n"
+    "The changed lines wait you in clipboard.";
+const char* const kMsgCopyFocusLost =
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
+    "The line is as it was.";
+const char* const kMsgLinesFocusLost =
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
+    "The lines are as they were.";
+const char* const kCodeWaitsLine = "Generated code waits you in clipboard :-)";
+const char* const kChangedLinesWaitLine = "The changed lines wait you in clipboard.";
 const char* const kMsgLinesNotTaken =
     "Visual Basic did not take the changed lines.\r\n\r\n"
     "The lines are as they were and still selected.\r\n\r\n"
@@ -184,16 +208,40 @@ bool DeliveryCommands::CountCopy() {
   return true;
 }
 
+std::string DeliveryCommands::FocusLostText(WindowHandle ide, const char* lost,
+                                            std::string_view tail) {
+  std::string text;
+  Step([&] {
+    const WindowHandle dialog = ActiveDialogOf(windows_, ide);
+    if (dialog != 0) text = DialogInFrontText(windows_.Title(dialog), tail);
+  });
+  if (!text.empty()) return text;
+  text = lost;
+  if (!tail.empty()) {
+    text += "\r\n\r\n";
+    text += tail;
+  }
+  return text;
+}
+
 bool DeliveryCommands::PasteIntoIde() {
   IdeFocus focus = IdeFocus::NotFound;
   WindowHandle target = 0;
-  Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target); });
+  WindowHandle dialog = 0;
+  Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target, &dialog); });
   // Every warning of a paste says the code waits on the clipboard: it is
   // put there before the warning shows, not after the user closed it.
   auto toClipboard = [&] {
     Step([&] { generatedCode = generate_(currentDesign_(), settings_); });
     Step([&] { clipboard_.SetText(generatedCode); });
   };
+  if (focus == IdeFocus::DialogInFront) {
+    std::string title;
+    Step([&] { title = windows_.Title(dialog); });
+    toClipboard();
+    Warn(DialogInFrontText(title, kCodeWaitsLine));
+    return true;
+  }
   if (focus != IdeFocus::Activated) {
     toClipboard();
     Warn(CantActivateText(kIdeNotActiveOnCopy, focus));
@@ -201,9 +249,9 @@ bool DeliveryCommands::PasteIntoIde() {
   }
   Step([&] { host_.ProcessMessages(); });
 
-  IdeExchange ide(keys_, clipboard_, watch_, windows_, &mirrorSeen_);
-  const char* warning = nullptr;
-  // A held modifier or a lost IDE ends the paste; other failures are
+  IdeExchange ide(keys_, clipboard_, watch_, windows_, mirrorSeen_);
+  std::string warning;
+  // A held modifier or a lost focus ends the paste; other failures are
   // reported and the paste goes on.
   auto guarded = [&](const std::function<void()>& step) {
     Step([&] {
@@ -212,11 +260,13 @@ bool DeliveryCommands::PasteIntoIde() {
       } catch (const ModifierHeldError&) {
         warning = kMsgCopyModifierHeld;
       } catch (const TargetLostError&) {
-        warning = kIdeNotActiveOnCopy;
+        warning = FocusLostText(target, kMsgCopyFocusLost, kCodeWaitsLine);
       }
     });
   };
+  std::string measured;  // the line's start the code is made for: Copy selected it
   auto generateFor = [&](const std::string& lineStart) {
+    measured = lineStart;
     Step([&] { settings_.BaseTabs = MeasureBaseTabs(lineStart, settings_.TabsWidth); });
     Step([&] { generatedCode = generate_(currentDesign_(), settings_); });
     return generatedCode;
@@ -224,18 +274,26 @@ bool DeliveryCommands::PasteIntoIde() {
 
   std::string lineStart;
   guarded([&] { lineStart = ide.Copy(target, kKeysCopyLineStart); });
-  if (warning == nullptr && !ide.IdeAnswered()) warning = kMsgCopyNoAnswer;
+  if (warning.empty() && !ide.IdeAnswered()) warning = kMsgCopyNoAnswer;
   bool delivered = false;
-  if (warning == nullptr) {
+  if (warning.empty()) {
     const std::string code = generateFor(lineStart);
     guarded([&] {
       delivered = true;  // the code goes onto the clipboard first thing
-      const auto result = ide.Paste(target, code, generateFor);
-      if (result == IdeExchange::PasteResult::NotTaken) warning = kMsgCopyNotTaken;
-      if (result == IdeExchange::PasteResult::TargetLost) warning = kIdeNotActiveOnCopy;
+      switch (ide.Paste(target, code, {generateFor, kKeysSelectLineStart})) {
+        case IdeExchange::PasteResult::Confirmed: break;
+        case IdeExchange::PasteResult::NotTaken:
+          warning = measured.empty() ? kMsgCopyNotTakenAtCaret : kMsgCopyNotTaken;
+          break;
+        case IdeExchange::PasteResult::TakenAway: warning = kMsgCopyTakenAway; break;
+        case IdeExchange::PasteResult::TargetLost:
+          warning = FocusLostText(target, kMsgCopyFocusLost, kCodeWaitsLine);
+          break;
+      }
     });
   }
-  if (warning != nullptr) {
+  mirrorSeen_ = ide.MirrorSeen();
+  if (!warning.empty()) {
     if (!delivered) {
       toClipboard();
       delivered = true;
@@ -272,7 +330,14 @@ void DeliveryCommands::ChangeLines(int value, Direction direction) {
   Step([&] { clipboard_.SetText(""); });
   IdeFocus focus = IdeFocus::NotFound;
   WindowHandle target = 0;
-  Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target); });
+  WindowHandle dialog = 0;
+  Step([&] { focus = FocusIde(windows_, host_.MainWindow(), &target, &dialog); });
+  if (focus == IdeFocus::DialogInFront) {
+    std::string title;
+    Step([&] { title = windows_.Title(dialog); });
+    Warn(DialogInFrontText(title));
+    return;
+  }
   if (focus != IdeFocus::Activated) {
     Warn(CantActivateText(noIde, focus));
     return;
@@ -280,8 +345,9 @@ void DeliveryCommands::ChangeLines(int value, Direction direction) {
   Step([&] { host_.ShowHourglass(); });
   Step([&] { host_.ProcessMessages(); });
 
-  IdeExchange ide(keys_, clipboard_, watch_, windows_, &mirrorSeen_);
-  const char* warning = nullptr;
+  IdeExchange ide(keys_, clipboard_, watch_, windows_, mirrorSeen_);
+  std::string warning;
+  bool changedOnClipboard = false;
   Step([&] {
     try {
       const std::string selection = ide.Copy(target, kKeysCopy);
@@ -298,17 +364,25 @@ void DeliveryCommands::ChangeLines(int value, Direction direction) {
         lines = direction == Direction::Comment ? CommentText(selection) : UncommentText(selection);
       });
       if (settings_.SoundOnCopy) PlayCopySound();
-      const auto result = ide.Paste(target, lines);
-      if (result == IdeExchange::PasteResult::NotTaken) warning = kMsgLinesNotTaken;
-      if (result == IdeExchange::PasteResult::TargetLost) warning = noIde;
+      changedOnClipboard = true;
+      switch (ide.Paste(target, lines)) {
+        case IdeExchange::PasteResult::Confirmed: break;
+        case IdeExchange::PasteResult::NotTaken: warning = kMsgLinesNotTaken; break;
+        case IdeExchange::PasteResult::TakenAway: warning = kMsgLinesTakenAway; break;
+        case IdeExchange::PasteResult::TargetLost:
+          warning = FocusLostText(target, kMsgLinesFocusLost, kChangedLinesWaitLine);
+          break;
+      }
     } catch (const ModifierHeldError&) {
       warning = kMsgLinesModifierHeld;
     } catch (const TargetLostError&) {
-      warning = noIde;
+      warning = FocusLostText(target, kMsgLinesFocusLost,
+                              changedOnClipboard ? kChangedLinesWaitLine : "");
     }
   });
+  mirrorSeen_ = ide.MirrorSeen();
   Step([&] { host_.RestorePointer(); });
-  if (warning != nullptr) Warn(warning);
+  if (!warning.empty()) Warn(warning);
 }
 
 }  // namespace alertwell

@@ -16,6 +16,7 @@ class MessageService;
 // The keystroke strings that work the IDE's Edit menu. Copy selects the
 // line's start and copies it, so that Paste replaces the selection: a paste
 // that fails leaves the line as it was.
+inline constexpr const char* kKeysSelectLineStart = "+({HOME})";
 inline constexpr const char* kKeysCopyLineStart = "+({HOME})%ec";
 inline constexpr const char* kKeysCopy = "%ec";
 inline constexpr const char* kKeysPaste = "%ep";
@@ -29,7 +30,15 @@ extern const char* const kIdeNotActiveOnCopy;       // Copy could not activate t
 extern const char* const kIdeNotActiveOnComment;    // Comment could not activate the IDE
 extern const char* const kIdeNotActiveOnUncomment;  // Uncomment could not activate the IDE
 extern const char* const kMsgCopyNotTaken;    // the IDE did not take the pasted code
+extern const char* const kMsgCopyNotTakenAtCaret;  // ... with nothing in front of the caret
 extern const char* const kMsgLinesNotTaken;   // the IDE did not take the changed lines
+extern const char* const kMsgCopyTakenAway;   // another program took the clipboard at Paste
+extern const char* const kMsgLinesTakenAway;
+extern const char* const kMsgCopyFocusLost;   // the focus left the IDE while keys went to it
+extern const char* const kMsgLinesFocusLost;
+// What follows a message of Copy or of Comment and Uncomment: where the text is.
+extern const char* const kCodeWaitsLine;
+extern const char* const kChangedLinesWaitLine;
 extern const char* const kMsgCopyNoAnswer;    // the IDE's Edit menu did not open for Copy
 extern const char* const kMsgLinesNoAnswer;   // ... for Comment or Uncomment
 extern const char* const kMsgCopyModifierHeld;   // a held modifier stopped Copy
@@ -102,6 +111,9 @@ class DeliveryCommands {
   // Direct paste of the code; false when the code is still to be put on the
   // clipboard.
   bool PasteIntoIde();
+  // The message when the focus left `ide` while keys went to it: a dialog of
+  // the IDE took it, or another window; `tail` follows it.
+  std::string FocusLostText(WindowHandle ide, const char* lost, std::string_view tail);
   void Warn(const std::string& text);
   bool CountCopy();  // true when the anniversary came
 
@@ -117,7 +129,7 @@ class DeliveryCommands {
   std::string shippedDir_;
   DesignSource currentDesign_;
   Generator generate_;
-  bool mirrorSeen_ = false;  // something mirrored our clipboard at the last paste
+  bool mirrorSeen_ = false;  // something mirrored our clipboard at the last exchange
 };
 
 }  // namespace alertwell

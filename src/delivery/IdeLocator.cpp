@@ -5,8 +5,10 @@
 
 namespace alertwell {
 
-IdeFocus FocusIde(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* activated) {
+IdeFocus FocusIde(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* activated,
+                  WindowHandle* dialog) {
   if (activated) *activated = 0;
+  if (dialog) *dialog = 0;
   // A list that changes under the walk may lead back to a window already seen.
   std::unordered_set<WindowHandle> seen;
   WindowHandle found = 0;
@@ -21,11 +23,26 @@ IdeFocus FocusIde(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* 
   }
   if (found == 0) return IdeFocus::NotFound;
   if (windows.IsMinimized(found)) return IdeFocus::Minimized;
-  WindowHandle target = windows.LastActivePopup(found);
-  if (target == 0) target = found;
-  if (!windows.SetForeground(target)) return IdeFocus::Refused;
-  if (activated) *activated = target;
+  const WindowHandle popup = windows.LastActivePopup(found);
+  if (popup != 0 && popup != found) {
+    if (dialog) *dialog = popup;
+    return IdeFocus::DialogInFront;
+  }
+  if (!windows.SetForeground(found)) {
+    // A window whose modal dialog is up hands its activation on to the dialog.
+    const WindowHandle modal = ActiveDialogOf(windows, found);
+    if (modal == 0) return IdeFocus::Refused;
+    if (dialog) *dialog = modal;
+    return IdeFocus::DialogInFront;
+  }
+  if (activated) *activated = found;
   return IdeFocus::Activated;
+}
+
+WindowHandle ActiveDialogOf(WindowSystem& windows, WindowHandle ide) {
+  if (ide == 0) return 0;
+  const WindowHandle popup = windows.LastActivePopup(ide);
+  return popup != 0 && popup != ide && windows.IsForeground(popup) ? popup : 0;
 }
 
 bool SetFocusToVB(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* activated) {

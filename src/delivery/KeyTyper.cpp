@@ -7,6 +7,7 @@
 
 #include "delivery/KeystrokeNotation.h"
 #include "delivery/TypingTimes.h"
+#include "delivery/Waiting.h"
 
 namespace alertwell {
 
@@ -79,19 +80,10 @@ class CapsLockOff {
 KeyTyper::KeyTyper(Keyboard& keyboard, WindowSystem& windows, DesktopWatch& watch)
     : keyboard_(keyboard), windows_(windows), watch_(watch) {}
 
-template <typename Pred>
-bool KeyTyper::WaitWhile(std::chrono::milliseconds bound, Pred busy) {
-  const auto deadline = watch_.Now() + bound;
-  while (busy()) {
-    if (watch_.Now() >= deadline) return false;
-    watch_.Wait(typing::kPoll);
-  }
-  return true;
-}
-
 void KeyTyper::AwaitModifiersUp(WindowHandle target) {
   bool altReleased = false;  // the user's Alt went up while the target was active
-  if (!WaitWhile(typing::kModifierRelease, [&] { return keyboard_.ModifierHeld(&altReleased); })) {
+  if (!WaitUntil(watch_, typing::kModifierRelease,
+                 [&] { return !keyboard_.ModifierHeld(&altReleased); })) {
     throw ModifierHeldError();
   }
   if (!windows_.IsForeground(target)) throw TargetLostError();
@@ -118,13 +110,22 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
   const bool seesMenus = watch_.Signals().menusWatched;
   KeysOutcome outcome;
   int chords = 0;
+  bool intoMenu = false;  // the last chord opened the menu the next one works
   {
     CapsLockOff capsLock(keyboard_);
     PressedKeys pressed(keyboard_);
     bool chordHasAlt = false;
     std::uint64_t openedBefore = 0;  // menus opened before the chord began
     for (const KeyEvent& event : events) {
-      if (pressed.Empty()) openedBefore = watch_.Signals().menusOpened;
+      if (pressed.Empty()) {
+        // A chord begins. The user may have clicked elsewhere, or the IDE
+        // opened a dialog of its own, while the last one was carried out:
+        // its keys would land there. A click that closed the menu leaves
+        // the focus in the IDE, but the letter would be typed into the code.
+        if (!windows_.IsForeground(target)) throw TargetLostError();
+        if (intoMenu && !watch_.Signals().menuOpen) throw TargetLostError();
+        openedBefore = watch_.Signals().menusOpened;
+      }
       if (event.kind == KeyEvent::Press) {
         chordHasAlt = chordHasAlt || event.key == "Alt";
         pressed.Press(event.key);
@@ -136,15 +137,24 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
       // A chord is complete.
       ++chords;
       keyboard_.Flush();
+      intoMenu = false;
       if (chordHasAlt && seesMenus) {
-        // Alt with a letter opens a menu: the next letter waits until it is up.
+        // Alt with a letter opens a menu: the next letter waits until it is
+        // up, and stays back when it never comes (the letter would go into
+        // whatever has the keys instead). A box the IDE opened meanwhile
+        // ends the wait.
         const auto asked = watch_.Now();
-        if (WaitWhile(typing::kMenuOpen,
-                      [&] { return watch_.Signals().menusOpened == openedBefore; })) {
-          outcome.menuOpened = true;
-          outcome.answerTime =
-              std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Now() - asked);
-        }
+        bool focused = true;
+        const bool opened = WaitUntil(watch_, typing::kMenuOpen, [&] {
+          return watch_.Signals().menusOpened != openedBefore ||
+                 !(focused = windows_.IsForeground(target));
+        });
+        if (!focused) throw TargetLostError();
+        if (!opened) break;
+        outcome.menuOpened = true;
+        intoMenu = true;
+        outcome.answerTime =
+            std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Now() - asked);
       }
       watch_.Wait(typing::kChordSettle);
       chordHasAlt = false;
@@ -153,10 +163,10 @@ KeysOutcome KeyTyper::SendKeys(WindowHandle target, std::string_view keys) {
 
   if (seesMenus) {
     // The last letter chose a menu item: the menu goes away, unless the item
-    // was disabled.
-    if (outcome.menuOpened) {
+    // was disabled. A string that ends with the Alt chord leaves its menu up.
+    if (outcome.menuOpened && !intoMenu) {
       const auto bound = typing::ScaledToTarget(typing::kMenuClose, outcome.answerTime);
-      outcome.menuLeftOpen = !WaitWhile(bound, [&] { return watch_.Signals().menuOpen; });
+      outcome.menuLeftOpen = !WaitUntil(watch_, bound, [&] { return !watch_.Signals().menuOpen; });
     }
   } else {
     watch_.Wait(std::min(typing::kChordSettle * chords, typing::kBlindSettleCap));

@@ -9,7 +9,8 @@ namespace alertwell {
 // where typing is decided: it waits for the user to let go of modifiers, leaves
 // the menu mode a lone Alt release starts, keeps Caps Lock off while keys go
 // out, waits for each Alt chord's menu to open and for the last one to close,
-// and releases every key it pressed on every path.
+// sends no chord once the target has lost the focus, and releases every key it
+// pressed on every path.
 class KeyTyper : public KeystrokeSender {
  public:
   KeyTyper(Keyboard& keyboard, WindowSystem& windows, DesktopWatch& watch);
@@ -17,9 +18,6 @@ class KeyTyper : public KeystrokeSender {
 
  private:
   void AwaitModifiersUp(WindowHandle target);
-  // Waits while `busy` holds, at most `bound`; false when the bound passed.
-  template <typename Pred>
-  bool WaitWhile(std::chrono::milliseconds bound, Pred busy);
 
   Keyboard& keyboard_;
   WindowSystem& windows_;

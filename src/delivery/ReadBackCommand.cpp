@@ -16,6 +16,10 @@ namespace alertwell {
 const char* const kMsgReadBackNoIde =
     "Can't activate Visual Basic to read the MsgBox call selected there.\r\n\r\n"
     "Restore Visual Basic and try again.";
+const char* const kMsgReadBackFocusLost =
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it.\r\n\r\n"
+    "The design is as it was.";
 const char* const kMsgReadBackNothingSelected =
     "Nothing is selected in Visual Basic.\r\n\r\n"
     "Select the MsgBox call, with the lines that set its variables, and try again.";
@@ -56,8 +60,8 @@ void ReadBackCommand::ReportInternalError(int number, const std::string& descrip
 bool ReadBackCommand::CopyFromIde(WindowHandle target, std::string& text) {
   // The clipboard keeps what it held when nothing comes from the IDE.
   const std::string before = clipboard_.Text();
-  IdeExchange ide(keys_, clipboard_, watch_, windows_, &mirrorSeen_);
-  const char* warning = nullptr;
+  IdeExchange ide(keys_, clipboard_, watch_, windows_, mirrorSeen_);
+  std::string warning;
   struct Pointer {
     DeliveryHost& host;
     ~Pointer() {
@@ -79,9 +83,11 @@ bool ReadBackCommand::CopyFromIde(WindowHandle target, std::string& text) {
   } catch (const ModifierHeldError&) {
     warning = kMsgLinesModifierHeld;
   } catch (const TargetLostError&) {
-    warning = kMsgReadBackNoIde;
+    const WindowHandle dialog = ActiveDialogOf(windows_, target);
+    warning = dialog != 0 ? DialogInFrontText(windows_.Title(dialog)) : kMsgReadBackFocusLost;
   }
-  if (warning == nullptr) return true;
+  mirrorSeen_ = ide.MirrorSeen();
+  if (warning.empty()) return true;
   text.clear();
   if (!before.empty()) clipboard_.SetText(before);
   Warn(warning);
@@ -95,7 +101,12 @@ void ReadBackCommand::Run() {
     bool fromIde = false;
     if (settings_.DirectPaste != 0) {
       WindowHandle target = 0;
-      const IdeFocus focus = FocusIde(windows_, host_.MainWindow(), &target);
+      WindowHandle dialog = 0;
+      const IdeFocus focus = FocusIde(windows_, host_.MainWindow(), &target, &dialog);
+      if (focus == IdeFocus::DialogInFront) {
+        Warn(DialogInFrontText(windows_.Title(dialog)));
+        return;
+      }
       if (focus == IdeFocus::Activated) {
         if (!CopyFromIde(target, text)) return;
         fromIde = true;

@@ -12,6 +12,7 @@ namespace alertwell {
 class MessageService;
 
 extern const char* const kMsgReadBackNoIde;        // the IDE runs but cannot be activated
+extern const char* const kMsgReadBackFocusLost;     // the focus left the IDE during the copy
 extern const char* const kMsgReadBackNothingSelected;
 extern const char* const kMsgReadBackEmptyClipboard;
 
@@ -48,7 +49,7 @@ class ReadBackCommand {
   MessageService& messages_;
   DeliveryHost& host_;
   LoadAsNew loadAsNew_;
-  bool mirrorSeen_ = true;  // as the delivery commands keep it
+  bool mirrorSeen_ = true;  // something mirrored our clipboard at the last exchange
 };
 
 }  // namespace alertwell

@@ -28,7 +28,14 @@ inline constexpr milliseconds kBlindSettleCap{200};
 
 // Where no menu was seen: the IDE's copy reaches the clipboard within this.
 inline constexpr milliseconds kCopyLands{1000};
-// Once the Edit menu has closed, an empty copy is told from a slow one by
+// A Win32 program copies as its menu closes, and Wine's bridge takes the
+// clipboard within a few milliseconds (15 ms seen with every core busy); a
+// copy not there by then is looked for once the IDE is known to be done.
+inline constexpr milliseconds kCopyLandsAtOnce{25};
+// Once the IDE has opened a menu again, its copy is done: the bridge takes
+// the clipboard with it within this.
+inline constexpr milliseconds kBridgeTakesCopy{40};
+// Once the Edit menu of another editor has closed, an empty copy is told from a slow one by
 // this quiet (a copy was seen to land within 15 ms of the menu closing, on a
 // machine with every core busy).
 inline constexpr milliseconds kNothingCopied{120};

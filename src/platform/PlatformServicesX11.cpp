@@ -9,6 +9,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/x11/CanberraSoundPlayer.h"
 #include "platform/x11/NullPlatform.h"
+#include "platform/x11/X11ActivationHistory.h"
 #include "platform/x11/X11ClipboardHold.h"
 #include "platform/x11/X11DesktopWatch.h"
 #include "platform/x11/X11Display.h"
@@ -76,7 +77,10 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
       [name = std::string(std::getenv("DISPLAY"))] { return X11ClipboardOwner::Start(name.c_str()); });
   X11ClipboardHold* clipboard = hold.get();
   services.clipboard = std::move(hold);
-  auto windows = std::make_unique<X11WindowSystem>(display, pump);
+  // Which of the IDE's windows was active last is known only from watching.
+  std::shared_ptr<X11ActivationHistory> history =
+      X11ActivationHistory::Start(std::getenv("DISPLAY"));
+  auto windows = std::make_unique<X11WindowSystem>(display, pump, std::move(history));
   X11WindowSystem* windowSystem = windows.get();
   services.windows = std::move(windows);
   services.keyboard = std::make_unique<X11Keyboard>(display);

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "codegen/CodeGenerator.h"
+#include "delivery/TypingTimes.h"
 #include "fakes/FakeDelivery.h"
 #include "fakes/FakeMessageService.h"
 
@@ -48,6 +51,22 @@ const std::string kExpectedNotActiveOnUncomment =
     "1) Visual Basic development environment is NOT running\r\n2) It's minimized\r\n\r\n"
     "Correct the problem and try again.";
 
+const std::string kExpectedFocusLostOnCopy =
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
+    "The line is as it was.\r\n\r\nGenerated code waits you in clipboard :-)";
+const std::string kExpectedFocusLostOnLines =
+    "Another window or a click took the focus while keys went to Visual Basic, so no more "
+    "keys were sent to it. "
+    "The lines are as they were.";
+const std::string kExpectedChangedLinesWait = "\r\n\r\nThe changed lines wait you in clipboard.";
+std::string ExpectedDialogText(const std::string& title, const std::string& tail = "") {
+  return "Visual Basic shows a dialog (\"" + title +
+         "\"). Close it, put the caret in the code and try again." +
+         (tail.empty() ? "" : "\r\n\r\n" + tail);
+}
+const std::string kCodeWaits = "Generated code waits you in clipboard :-)";
+
 const std::string kRefused =
     "\r\n\r\nVisual Basic is running, but the desktop refused to bring its window to the front.";
 
@@ -84,14 +103,23 @@ struct Rig {
         ide.menuOpen = true;
         return menuLeftOpen;
       }
-      auto land = [this, what] { clipboard.PutForeign(what); };
+      ide.pendingCopy = what;
       if (ide.copyDelay.count() == 0) {
-        land();
+        LandCopy();
       } else {
-        watch.After(ide.copyDelay, land);
+        watch.After(ide.copyDelay, [this] { LandCopy(); });
       }
       return menuClosed;
     }
+    if (k == kKeysSelectLineStart) ide.selected = !Line().empty();
+    if (k == "%e") {
+      // Its Edit menu opens once it is done with what it was doing.
+      LandCopy();
+      ++watch.state.menusOpened;
+      ide.menuOpen = true;
+      return {true, false, ide.answerTime};
+    }
+    if (k == "{ESC}{ESC}") ide.menuOpen = false;
     if (k == kKeysPaste) {
       ++watch.state.menusOpened;
       if (ide.pasteDisabled > 0) {
@@ -99,15 +127,30 @@ struct Rig {
         ide.menuOpen = true;
         return menuLeftOpen;
       }
-      if (ide.fetches) {
-        ++watch.state.textAsked;
+      // An editor carries out its keys in turn: a slow copy ends before its
+      // Paste, which then pastes that copy.
+      const bool ownCopy = !ide.pendingCopy.empty();
+      if (ownCopy) LandCopy();
+      if (ide.fetches || ownCopy) {
+        if (!ownCopy) ++watch.state.textAsked;
         ide.pasted = clipboard.text;
+        Line() = (ide.selected ? "" : Line()) + clipboard.text;
+        ide.selected = false;
         ++ide.pastes;
       }
       return menuClosed;
     }
     if (k == kKeysCloseMenu) ide.menuOpen = false;
     return {};
+  }
+  void LandCopy() {
+    if (ide.pendingCopy.empty()) return;
+    clipboard.PutForeign(std::exchange(ide.pendingCopy, ""));
+  }
+  // What stands in front of the caret in the IDE's line.
+  std::string& Line() {
+    if (!ide.line) ide.line = ide.beforeCaret;
+    return *ide.line;
   }
 
   // What the stand-in generator makes of the design and the indentation.
@@ -138,6 +181,8 @@ struct Rig {
     bool fetches = true;                      // Paste fetches our text
     bool bridge = true;                       // something asks for our formats at once
     std::chrono::milliseconds answerTime{0};  // how long its menus take to open
+    std::string pendingCopy;                  // copied, not yet on the clipboard
+    std::optional<std::string> line;          // in front of the caret, once changed
   } ide;
 
   EventLog log;
@@ -231,16 +276,18 @@ TEST_F(Delivery, IndentIsMeasuredInTabStops) {
   }
 }
 
-TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingASecond) {
+TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingForACopy) {
   struct Case {
     const char* name;
     bool disabled;
     bool win32;
+    std::chrono::milliseconds within;
   };
+  using std::chrono::milliseconds;
   const Case cases[] = {
-      {"Copy disabled", true, true},
-      {"a Win32 editor's Copy closes the menu, copies nothing", false, true},
-      {"a GTK editor's Copy closes the menu, copies nothing", false, false},
+      {"Copy disabled", true, true, milliseconds(1000)},
+      {"a Win32 editor's Copy closes the menu, copies nothing", false, true, milliseconds(1000)},
+      {"a GTK editor's Copy closes the menu, copies nothing", false, false, milliseconds(1000)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,7 +299,7 @@ TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingASecond) {
     t.commands.CopyCode();
     EXPECT_EQ(t.ide.pasted, Rig::Code(0));
     EXPECT_TRUE(t.messages.boxes.empty());
-    EXPECT_LT(t.watch.Elapsed(), std::chrono::milliseconds(1000));
+    EXPECT_LT(t.watch.Elapsed(), c.within);
   }
 }
 
@@ -266,6 +313,7 @@ TEST_F(Delivery, PasteIsConfirmedOrReported) {
     bool pasted;
   };
   const std::string notTaken = kMsgCopyNotTaken;
+  const std::string takenAway = kMsgCopyTakenAway;
   const Case cases[] = {
       // Wine offers Paste only once its bridge has seen our clipboard.
       {"paste disabled once", [](Rig& t) { t.ide.pasteDisabled = 1; }, 2, 1, nullptr, true},
@@ -282,7 +330,7 @@ TEST_F(Delivery, PasteIsConfirmedOrReported) {
            return outcome;
          };
        },
-       1, 0, &notTaken, false},
+       1, 0, &takenAway, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -398,7 +446,7 @@ TEST_F(Delivery, ACopyThatLandsWhileTheCodeIsMadeSetsTheIndent) {
   generator = [&](const GeneratorSettings& s) {
     if (!landed) {
       landed = true;
-      clipboard.PutForeign("        ");
+      LandCopy();
     }
     return Rig::Code(s.BaseTabs);
   };
@@ -406,6 +454,109 @@ TEST_F(Delivery, ACopyThatLandsWhileTheCodeIsMadeSetsTheIndent) {
   EXPECT_EQ(settings.BaseTabs, 2);
   EXPECT_EQ(ide.pasted, Rig::Code(2));
   EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Delivery, NotTakenSaysWhatIsSelected) {
+  // Nothing in front of the caret: Copy had nothing to select.
+  ide.fetches = false;
+  commands.CopyCode();
+  ExpectOnlyBox(kMsgCopyNotTakenAtCaret);
+  EXPECT_EQ(clipboard.text, Rig::Code(0));
+}
+
+TEST_F(Delivery, ASlowIdesCopyIsPastedOverExactlyHoweverLateItLands) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    bool win32;
+    milliseconds delay;
+    int pastes;  // the IDE's own paste of a copy that came too late counts
+  };
+  const Case cases[] = {
+      // Its Edit menu, opened again, tells when a Win32 IDE is done copying.
+      {"a Win32 IDE", true, milliseconds(2000), 1},
+      // An editor that tells nothing of it pastes its own copy over the line's
+      // start: the start is selected again and the code pasted over it.
+      {"another editor: the copy lands as it pastes", false, milliseconds(3000), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig t;
+    t.windows.windows.back().win32 = c.win32;
+    t.ide.beforeCaret = "        ";
+    t.ide.copyDelay = c.delay;
+    t.commands.CopyCode();
+    EXPECT_EQ(t.Line(), Rig::Code(2));
+    EXPECT_EQ(t.ide.pastes, c.pastes);
+    EXPECT_EQ(t.settings.BaseTabs, 2);
+    EXPECT_EQ(t.clipboard.text, Rig::Code(2));
+    EXPECT_TRUE(t.messages.boxes.empty());
+  }
+}
+
+TEST(IdeDialogs, ADialogActiveLastGetsNoKey) {
+  struct Command {
+    const char* name;
+    std::function<void(Rig&)> run;
+    std::string tail;       // below the message
+    std::string clipboard;  // what waits there
+  };
+  const Command commands[] = {
+      {"copy", [](Rig& t) { t.commands.CopyCode(); }, kCodeWaits, Rig::Code(1)},
+      {"comment", [](Rig& t) { t.commands.CommentLines(1); }, "", ""},
+      {"uncomment", [](Rig& t) { t.commands.UncommentLines(1); }, "", ""},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    for (const char* dialog : {"Find", "Microsoft Visual Basic"}) {
+      SCOPED_TRACE(dialog);
+      Rig t;
+      t.ide.beforeCaret = "    ";
+      t.ide.selection = "x\r\n";
+      t.windows.AddDialog(7, dialog, kIde);
+      t.windows.Activate(1);  // the user clicked our button
+      c.run(t);
+      t.ExpectOnlyBox(ExpectedDialogText(dialog, c.tail));
+      EXPECT_TRUE(t.keys.sent.empty());
+      EXPECT_TRUE(t.windows.activationsAsked.empty());
+      EXPECT_EQ(t.clipboard.text, c.clipboard);
+    }
+  }
+  {
+    SCOPED_TRACE("a Find dialog open while the code window was active last");
+    Rig t;
+    t.ide.beforeCaret = "    ";
+    t.windows.AddDialog(7, "Find", kIde, /*activeLast=*/false);
+    t.windows.Activate(1);
+    t.commands.CopyCode();
+    EXPECT_EQ(t.Line(), Rig::Code(1));
+    EXPECT_TRUE(t.messages.boxes.empty());
+    for (auto& sent : t.keys.sent) EXPECT_EQ(sent.target, kIde);
+  }
+}
+
+TEST(IdeDialogs, ADialogThatTakesTheFocusMidwayStopsTheKeys) {
+  // The IDE shows a box of its own between Copy and Paste.
+  for (const LinesCase* lines : {static_cast<const LinesCase*>(nullptr), &kLineCommands[0]}) {
+    SCOPED_TRACE(lines ? "comment" : "copy");
+    Rig t;
+    t.ide.beforeCaret = "        ";
+    t.ide.selection = "x\r\n";
+    t.keys.onKeys = [&t](WindowHandle, std::string_view k) {
+      KeysOutcome outcome = t.Answer(k);
+      if (k == kKeysCopyLineStart || k == kKeysCopy) t.windows.AddDialog(8, "Run-time error", kIde);
+      return outcome;
+    };
+    if (lines) {
+      RunLines(t.commands, *lines, 1);
+    } else {
+      t.commands.CopyCode();
+    }
+    t.ExpectOnlyBox(lines ? ExpectedDialogText("Run-time error", "The changed lines wait you in clipboard.")
+                          : ExpectedDialogText("Run-time error", kCodeWaits));
+    EXPECT_FALSE(t.Sent(kKeysPaste));
+    EXPECT_EQ(t.clipboard.text, lines ? "' x\r\n" : Rig::Code(2));
+  }
 }
 
 TEST_F(Delivery, AHeldModifierStopsBeforeAnyKey) {
@@ -439,7 +590,7 @@ TEST_F(Delivery, NoMenuClosingKeysWhenTheIdeIsNoLongerActive) {
   commands.CopyCode();
   EXPECT_FALSE(Sent(kKeysCloseMenu));
   EXPECT_EQ(std::count(log.begin(), log.end(), "keys-refused:{ESC}"), 0);
-  ExpectOnlyBox(kExpectedNotActiveOnCopy);
+  ExpectOnlyBox(kExpectedFocusLostOnCopy);
   EXPECT_EQ(clipboard.text, Rig::Code(0));
 }
 
@@ -491,8 +642,11 @@ TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
     }
     ASSERT_FALSE(t.messages.boxes.empty());
     // A desktop that refuses to activate the IDE is said so below the reasons.
+    const std::string name = c.name;
     EXPECT_EQ(t.messages.boxes.back().text,
-              c.name == std::string("activation refused") ? kExpectedNotActiveOnCopy + kRefused : kExpectedNotActiveOnCopy);
+              name == "activation refused"        ? kExpectedNotActiveOnCopy + kRefused
+              : name.starts_with("focus lost") ? kExpectedFocusLostOnCopy
+                                                : kExpectedNotActiveOnCopy);
     EXPECT_EQ(t.messages.boxes.back().style, MsgStyle::Exclamation);
     EXPECT_TRUE(t.messages.boxes.back().beepedBefore);
     // The rest of the command runs as usual.
@@ -803,7 +957,7 @@ TEST(LineCommands, StopWhenTheIdeLosesTheFocus) {
         t.host.onProcess = [&t] { t.windows.foreground = 0; };
       }
       RunLines(t.commands, c, 1);
-      t.ExpectOnlyBox(c.noIde);
+      t.ExpectOnlyBox(kExpectedFocusLostOnLines + (beforePaste ? kExpectedChangedLinesWait : ""));
       EXPECT_TRUE(t.ide.pasted.empty());
       EXPECT_FALSE(t.host.hourglass);
       EXPECT_EQ(t.clipboard.text, beforePaste ? (c.comment ? "' x\r\n" : "x\r\n") : "");

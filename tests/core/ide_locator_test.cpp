@@ -23,6 +23,7 @@ struct Case {
   const char* name;
   std::vector<Win> zOrder;  // top first
   WindowHandle activated;   // 0: none found
+  WindowHandle dialog = 0;  // the IDE's dialog that keeps the keys from the code
 };
 
 TEST(SetFocusToVB, WalksTheZOrderAndActivatesTheFirstMatch) {
@@ -41,17 +42,23 @@ TEST(SetFocusToVB, WalksTheZOrderAndActivatesTheFirstMatch) {
       {"only owned and invisible", {{2, "Microsoft Visual Basic", false}, {3, "Microsoft Visual Basic", true, 2}}, 0},
       {"higher window of another program wins",
        {{kMain, "Alertwell"}, {5, "Notes on Microsoft Visual Basic"}, {2, "Project1 - Microsoft Visual Basic [design]"}}, 5},
-      {"the IDE's dialog comes to the front",
-       {{7, "Microsoft Visual Basic", true, 2}, {2, "Project1 - Microsoft Visual Basic [design]", true, 0, 7}}, 7},
+      {"the IDE's dialog was active last: nothing is activated",
+       {{7, "Microsoft Visual Basic", true, 2}, {2, "Project1 - Microsoft Visual Basic [design]", true, 0, 7}}, 0, 7},
+      {"a dialog open, but the code window was active last",
+       {{7, "Find", true, 2}, {2, "Project1 - Microsoft Visual Basic [design]"}}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeWindowSystem windows;
     for (const Win& w : c.zOrder) windows.Add(w.handle, w.title, w.visible, w.owner).popup = w.popup;
     WindowHandle activated = 99;
-    EXPECT_EQ(FocusIde(windows, kMain, &activated),
-              c.activated != 0 ? IdeFocus::Activated : IdeFocus::NotFound);
+    WindowHandle dialog = 99;
+    const IdeFocus expected = c.activated != 0 ? IdeFocus::Activated
+                              : c.dialog != 0  ? IdeFocus::DialogInFront
+                                               : IdeFocus::NotFound;
+    EXPECT_EQ(FocusIde(windows, kMain, &activated, &dialog), expected);
     EXPECT_EQ(activated, c.activated);
+    EXPECT_EQ(dialog, c.dialog);
     if (c.activated == 0) {
       EXPECT_TRUE(windows.activationsAsked.empty());
     } else {
@@ -62,6 +69,20 @@ TEST(SetFocusToVB, WalksTheZOrderAndActivatesTheFirstMatch) {
       EXPECT_TRUE(windows.IsVisible(read) && windows.Owner(read) == 0) << read;
     }
   }
+}
+
+TEST(SetFocusToVB, AModalDialogThatTakesTheActivationIsTold) {
+  // The IDE's window was active last, but a modal box it opened since
+  // (no activation seen) takes the activation when the IDE is activated.
+  FakeWindowSystem windows;
+  windows.Add(kMain, "Alertwell");
+  windows.Add(2, "Project1 - Microsoft Visual Basic [design]").handsOn = 7;
+  windows.AddDialog(7, "Microsoft Visual Basic", 2, /*activeLast=*/false);
+  WindowHandle activated = 99;
+  WindowHandle dialog = 0;
+  EXPECT_EQ(FocusIde(windows, kMain, &activated, &dialog), IdeFocus::DialogInFront);
+  EXPECT_EQ(activated, 0u);
+  EXPECT_EQ(dialog, 7u);
 }
 
 TEST(SetFocusToVB, StartsAtTheTopOfTheMainWindowsBand) {

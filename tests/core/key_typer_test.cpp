@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "delivery/TypingTimes.h"
 #include "fakes/FakeDelivery.h"
 
@@ -51,6 +53,15 @@ TEST(KeyTyper, TypesChordsAndTellsWhatTheMenuDid) {
     EXPECT_FALSE(outcome.menuLeftOpen);
   }
   {
+    SCOPED_TRACE("a string that ends with the Alt chord leaves its menu up at once");
+    Typer t;
+    t.MenuOn("e");
+    const KeysOutcome outcome = t.typer.SendKeys(kIde, "%e");
+    EXPECT_TRUE(outcome.menuOpened);
+    EXPECT_FALSE(outcome.menuLeftOpen);
+    EXPECT_LT(t.watch.Elapsed(), typing::kMenuClose);
+  }
+  {
     SCOPED_TRACE("the item is disabled");
     Typer t;
     t.MenuOn("e", /*itemDisabled=*/true);
@@ -93,9 +104,10 @@ TEST(KeyTyper, TypesChordsAndTellsWhatTheMenuDid) {
     EXPECT_GE(outcome.answerTime, std::chrono::milliseconds(300));
   }
   {
-    SCOPED_TRACE("no menu comes: the wait has its bound");
+    SCOPED_TRACE("no menu comes: the wait has its bound, and the letter stays back");
     Typer t;
     const KeysOutcome outcome = t.typer.SendKeys(kIde, "%ep");
+    EXPECT_EQ(t.keyboard.typed, (Typed{"+Alt", "+e", "-e", "-Alt"}));
     EXPECT_FALSE(outcome.menuOpened);
     EXPECT_GE(t.watch.Elapsed(), typing::kMenuOpen);
     EXPECT_LT(t.watch.Elapsed(), typing::kMenuOpen + std::chrono::milliseconds(500));
@@ -154,6 +166,49 @@ TEST(KeyTyper, NothingGoesIntoAnInactiveWindowOrHalfway) {
   t.windows.foreground = 0;
   EXPECT_THROW(t.typer.SendKeys(kIde, "a"), TargetLostError);
   EXPECT_TRUE(t.keyboard.typed.empty());
+}
+
+TEST(KeyTyper, NoChordGoesOutOnceTheFocusHasLeftTheTarget) {
+  struct Case {
+    const char* name;
+    std::function<void(Typer&)> arrange;
+    Typed typed;
+  };
+  const Case cases[] = {
+      {"the user clicks elsewhere while Shift+Home is carried out",
+       [](Typer& t) {
+         t.keyboard.onPress = [&t](const std::string& key) {
+           if (key == "Home") t.windows.foreground = 3;
+         };
+       },
+       {"+Shift", "+Home", "-Home", "-Shift"}},
+      {"the IDE opens a dialog instead of its menu: the letter stays back",
+       [](Typer& t) {
+         t.windows.AddDialog(7, "Compile error", kIde, /*activeLast=*/false);
+         t.keyboard.onPress = [&t](const std::string& key) {
+           if (key == "e") t.watch.After(std::chrono::milliseconds(300), [&t] { t.windows.Activate(7); });
+         };
+       },
+       {"+Shift", "+Home", "-Home", "-Shift", "+Alt", "+e", "-e", "-Alt"}},
+      {"the user clicks into the code while the menu is up: the letter stays back",
+       [](Typer& t) {
+         t.keyboard.onPress = [&t](const std::string& key) {
+           if (key != "e") return;
+           t.watch.state.menuOpen = true;
+           ++t.watch.state.menusOpened;
+           t.watch.After(std::chrono::milliseconds(2), [&t] { t.watch.state.menuOpen = false; });
+         };
+       },
+       {"+Shift", "+Home", "-Home", "-Shift", "+Alt", "+e", "-e", "-Alt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Typer t;
+    c.arrange(t);
+    EXPECT_THROW(t.typer.SendKeys(kIde, "+({HOME})%ec"), TargetLostError);
+    EXPECT_EQ(t.keyboard.typed, c.typed);
+    EXPECT_LT(t.watch.Elapsed(), typing::kMenuOpen);  // told at once, not after the menu's bound
+  }
 }
 
 }  // namespace

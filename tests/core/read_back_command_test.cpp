@@ -151,5 +151,38 @@ TEST(ReadBack, AMinimizedIdeIsToldNotReadAround) {
   EXPECT_TRUE(t.keys.sent.empty());
 }
 
+TEST(ReadBack, AnIdeDialogInTheWayOrTakingTheFocusStopsTheCopy) {
+  const std::string findInFront =
+      "Visual Basic shows a dialog (\"Find\"). Close it, put the caret in the code and try again.";
+  {
+    SCOPED_TRACE("the dialog was active last");
+    Rig t;
+    t.windows.AddDialog(7, "Find", kIde);
+    t.windows.Activate(kMain);
+    t.clipboard.text = kCall;
+    t.command.Run();
+    t.ExpectOnlyWarning(findInFront);
+    EXPECT_TRUE(t.keys.sent.empty());
+    EXPECT_TRUE(t.windows.activationsAsked.empty());
+    EXPECT_EQ(t.clipboard.text, kCall);
+  }
+  for (bool dialog : {true, false}) {
+    SCOPED_TRACE(dialog ? "the IDE's dialog takes the focus" : "another window takes the focus");
+    Rig t;
+    t.clipboard.text = kCall;
+    t.host.onProcess = [&t, dialog] {
+      if (dialog) {
+        t.windows.AddDialog(7, "Find", kIde);
+      } else {
+        t.windows.Activate(kMain);
+      }
+    };
+    t.command.Run();
+    t.ExpectOnlyWarning(dialog ? findInFront : std::string(kMsgReadBackFocusLost));
+    EXPECT_TRUE(t.keys.sent.empty());
+    EXPECT_EQ(t.clipboard.text, kCall);
+  }
+}
+
 }  // namespace
 }  // namespace alertwell

@@ -15,12 +15,20 @@
 #   - the editor minimized; Shift held over the click;
 #   - nothing to cut (caret at the line start); Comment with nothing selected;
 #   - read back: a MsgBox call selected in the editor comes back as a design.
+#   - against an IDE stand-in of our own (tests/e2e/wine/ide_standin.cpp: an
+#     MDI frame with code windows, Copy greyed without a selection, a slow
+#     Copy, a Find dialog, a modal dialog with a field, a compile-error box, a
+#     run-time-error box with End): pastes into it, exact or stopped with the
+#     message that names its dialog, never a key into a dialog.
 # Prints a table (case, rounds, failures, times from the click to the code
 # standing in the editor, or to the beep where nothing is to change) and exits 1
 # when any round failed; each failure names its round, shows expected and got
 # text (cat -A notation) and leaves a screenshot.
-#   run-wine-e2e.sh BUILD_DIR   (a build with the program and tests/e2e built)
-# With ALERTWELL_E2E_WINDOWS_BUILD=DIR (a Windows build with its tests,
+#   run-wine-e2e.sh BUILD_DIR [PROGRAM]   (a build with tests/e2e built;
+#   PROGRAM, the test build of the program by default, may be a Windows one,
+#   PROGRAM.exe, which runs under Wine; it must keep the test build's switches
+#   ALERTWELL_TEST_MESSAGE_LOG and ALERTWELL_TEST_CONTROLS)
+# With ALERTWELL_E2E_WINDOWS_BUILD=DIR, or a PROGRAM.exe, (a Windows build with its tests,
 # scripts/build-windows.sh --tests) the Windows program of that build runs
 # under Wine beside notepad instead: finding, activating, keys and the
 # clipboard are then Win32's, and its --generate must print the very bytes
@@ -41,9 +49,17 @@ build=$(cd "${1:?usage: run-wine-e2e.sh BUILD_DIR}" && pwd)
 app=$build/tests/program/alertwell
 probe=$build/tests/e2e/e2e_probe
 windows_app=""
+case ${2:-} in
+  "") ;;
+  *.exe) windows_app=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") ;;
+  *) app=$2 ;;
+esac
 if [ -n "${ALERTWELL_E2E_WINDOWS_BUILD:-}" ]; then
-  windows_build=$(cd "$ALERTWELL_E2E_WINDOWS_BUILD" && pwd)
-  windows_app=$windows_build/tests/program/alertwell.exe
+  windows_app=$(cd "$ALERTWELL_E2E_WINDOWS_BUILD" && pwd)/tests/program/alertwell.exe
+fi
+if [ -n "$windows_app" ]; then
+  # The Windows build the program belongs to: BUILD/tests/program/alertwell.exe.
+  windows_build=$(cd "$(dirname "$windows_app")/../.." && pwd)
   [ -f "$windows_app" ] || { echo "e2e: $windows_app is missing: build it first" >&2; exit 2; }
   editor_name="wine, the Windows program"
   # The Qt DLLs and the C++ runtime the program loads.
@@ -58,7 +74,8 @@ repeat=${ALERTWELL_WINE_E2E_REPEAT:-3}
 # 1.5 s): a busy machine may need all of it.
 settle=${ALERTWELL_E2E_SETTLE_MS:-10000}
 for file in "$app" "$probe"; do
-  [ -x "$file" ] || { echo "e2e: $file is missing: build first" >&2; exit 2; }
+  case $file in *.exe) [ -f "$file" ] ;; *) [ -x "$file" ] ;; esac ||
+    { echo "e2e: $file is missing: build first" >&2; exit 2; }
 done
 for tool in wine wineboot wineserver x86_64-w64-mingw32-g++ xdotool import; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 2; }
@@ -442,6 +459,112 @@ for round_no in $(seq 1 "$repeat"); do
       "$work/before" "$work/got" "$from"
     close_menu
   fi
+done
+
+# --- the IDE stand-in: an MDI frame whose code windows get the paste, and the
+# windows of its own that no key may reach
+say "the IDE stand-in: an MDI frame, its dialogs, a slow Copy"
+stop "$editor_pid"
+editor_pid=""
+x86_64-w64-mingw32-g++ -O2 -static -std=c++20 -municode -mwindows -o "$work/ide_standin.exe" \
+  "$here/wine/ide_standin.cpp"
+(cd "$work" && exec wine ide_standin.exe) >"$work/standin.log" 2>&1 &
+editor_pid=$!
+editor=$(find_window '^Project1 - Microsoft Visual Basic \[design\]$') || true
+[ -n "$editor" ] || fail "the IDE stand-in did not open"
+for _ in $(seq 1 100); do edit text >/dev/null 2>&1 && break; sleep 0.05; done
+edit text >/dev/null || fail "the code window of the IDE stand-in cannot be read"
+tell() { edit tell "$@" || fail "the IDE stand-in did not answer: tell $*"; }
+# open_dialog N TITLE: the stand-in opens a dialog of its own, which takes the focus
+open_dialog() {
+  tell "$1" >/dev/null
+  for _ in $(seq 1 100); do edit owned | grep -qxF "$2" && break; sleep 0.05; done
+  edit owned | grep -qxF "$2" || fail "the IDE stand-in did not open $2"
+  sleep 0.3  # its activation reaches the window manager
+}
+close_dialogs() {
+  tell 6 >/dev/null
+  for _ in $(seq 1 100); do [ -z "$(edit owned)" ] && break; sleep 0.05; done
+}
+# click_for_message CONTROL FROM-LINE: clicks CONTROL; took_ms is the time to
+# the program's next message after FROM-LINE (empty when none came)
+click_for_message() {
+  local start x y
+  read -r x y < <(control_centre "$1")
+  xdotool windowraise "$main"
+  xdotool mousemove "$x" "$y"
+  start=$(date +%s%3N)
+  xdotool click 1
+  until_message "$2" "$start"
+}
+
+printf 'Sub Main()\r\n        \r\nEnd Sub\r\n' >"$work/indented"
+{ printf 'Sub Main()\r\n'; cat "$work/code2"; printf '\r\nEnd Sub\r\n'; } >"$work/indented-pasted"
+printf 'Sub Main()\r\nBeep\r\nEnd Sub\r\n' >"$work/line-start"
+{ printf 'Sub Main()\r\n'; cat "$work/code0"; printf 'Beep\r\nEnd Sub\r\n'; } >"$work/line-start-pasted"
+# ide_paste CASE BEFORE CARET EXPECTED: one direct paste that must be exact
+ide_paste() {
+  setup "$2" "$3" "$3"
+  from=$(log_lines)
+  deliver butCopy "$4"
+  if [ -n "$took_ms" ] && [ "$(log_lines)" = "$from" ] && [ "$(edit menu)" = closed ]; then
+    count_round "$1" pass "$took_ms"
+  else
+    count_round "$1" fail
+    report "$1" "the code at the measured indent, no message, the menu closed" "$4" "$work/got" "$from"
+    close_menu
+  fi
+}
+for round_no in $(seq 1 "$repeat"); do
+  ide_paste "IDE: direct paste" "$work/indented" 20 "$work/indented-pasted"
+done
+for round_no in $(seq 1 "$repeat"); do
+  ide_paste "IDE: Copy greyed" "$work/line-start" 12 "$work/line-start-pasted"
+done
+tell 1 2000 >/dev/null
+for round_no in $(seq 1 "$repeat"); do
+  ide_paste "IDE: Copy takes 2 s" "$work/indented" 20 "$work/indented-pasted"
+done
+tell 1 0 >/dev/null
+for round_no in $(seq 1 "$repeat"); do
+  open_dialog 2 Find
+  xdotool windowactivate --sync "$editor"  # back into the code, Find left open
+  sleep 0.3
+  ide_paste "IDE: Find open behind the code" "$work/indented" 20 "$work/indented-pasted"
+  close_dialogs
+done
+
+# dialog_case CASE N TITLE CONTROL: the stand-in shows its dialog TITLE; a
+# click on CONTROL must send it no key and name it
+dialog_case() {
+  local said typed ended before
+  setup "$work/indented" 20 20
+  before=$(tell 5)
+  open_dialog "$2" "$3"
+  from=$(log_lines)
+  click_for_message "$4" "$from"
+  said=$(new_messages "$from")
+  sleep 0.3  # a key on its way would arrive meanwhile
+  edit text >"$work/got"
+  typed=$(tell 7)
+  ended=$(tell 5)
+  if [ -n "$took_ms" ] && grep -qF "Visual Basic shows a dialog (\"$3\")" <<<"$said" &&
+    cmp -s "$work/got" "$work/indented" && [ "$typed" = 0 ] && [ "$ended" = "$before" ] &&
+    edit owned | grep -qxF "$3"; then
+    count_round "$1" pass "$took_ms"
+  else
+    count_round "$1" fail
+    report "$1" "the message names \"$3\", which is still open; no key in it ($typed typed, End pressed $((ended - before)) times); the code untouched" \
+      "$work/indented" "$work/got" "$from"
+  fi
+  close_dialogs
+}
+for round_no in $(seq 1 "$repeat"); do
+  dialog_case "IDE: Find dialog in front" 2 Find butCopy
+  dialog_case "IDE: modal dialog with a field" 3 "Add Procedure" butCopy
+  dialog_case "IDE: run-time-error box" 4 "Microsoft Visual Basic" butCopy
+  dialog_case "IDE: compile-error box" 9 "Microsoft Visual Basic" butCopy
+  dialog_case "IDE: REM+ with Find in front" 2 Find butRemAdd
 done
 
 # --- read back: the call selected in the editor, copied through its Edit

@@ -29,13 +29,36 @@ class FakeWindowSystem : public WindowSystem {
     WindowHandle popup = 0;  // last active popup; 0: the window itself
     bool minimized = false;
     bool win32 = false;  // a Win32 program under Wine
+    WindowHandle handsOn = 0;  // activating it activates this window instead (its modal dialog)
   };
 
   explicit FakeWindowSystem(EventLog* log = nullptr) : log_(log) {}
 
   Window& Add(WindowHandle handle, std::string title, bool visible = true, WindowHandle owner = 0) {
-    windows.push_back({handle, std::move(title), visible, owner, 0, false, false});
+    windows.push_back({handle, std::move(title), visible, owner, 0, false, false, 0});
     return windows.back();
+  }
+
+  // A dialog `owner` shows; with `activeLast` it is the owner's window that
+  // was active last, as a dialog just opened or clicked into is.
+  Window& AddDialog(WindowHandle handle, std::string title, WindowHandle owner,
+                    bool activeLast = true) {
+    Add(handle, std::move(title), true, owner);
+    if (activeLast) Activate(handle);
+    return windows.back();
+  }
+  // The user (or the program) makes `window` the active one: for its owner
+  // it becomes the window that was active last.
+  void Activate(WindowHandle window) {
+    foreground = window;
+    auto it = Find(window);
+    if (it == windows.end()) return;
+    if (it->owner != 0) {
+      auto owner = Find(it->owner);
+      if (owner != windows.end()) owner->popup = window;
+    } else {
+      it->popup = 0;
+    }
   }
 
   WindowHandle FirstInBand(WindowHandle self) override {
@@ -80,8 +103,13 @@ class FakeWindowSystem : public WindowSystem {
   bool SetForeground(WindowHandle window) override {
     activationsAsked.push_back(window);
     if (log_) log_->push_back("activate:" + std::to_string(window));
-    if (!acceptActivation || Find(window) == windows.end()) return false;
-    foreground = window;
+    auto it = Find(window);
+    if (!acceptActivation || it == windows.end()) return false;
+    if (it->handsOn != 0) {
+      Activate(it->handsOn);
+      return false;
+    }
+    Activate(window);
     return true;
   }
   bool IsForeground(WindowHandle window) override { return window != 0 && window == foreground; }

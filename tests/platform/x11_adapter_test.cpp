@@ -25,6 +25,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/x11/X11Display.h"
 #include "delivery/KeyTyper.h"
+#include "platform/x11/X11ActivationHistory.h"
 #include "platform/x11/X11DesktopWatch.h"
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11WindowSystem.h"
@@ -287,7 +288,7 @@ TEST_F(X11Adapter, AnX11DisplayIsWhereTheProgramRuns) {
   EXPECT_EQ(RequiredQtPlatform(), "xcb");
 }
 
-TEST_F(X11Adapter, WalkFindsTheIdeAndActivatesItsDialog) {
+TEST_F(X11Adapter, WalkFindsTheIdeAndTellsItsDialog) {
   Window self = desktop.Make(Named("Alertwell"));
   Window hidden = desktop.Make(Named("Hidden - Microsoft Visual Basic").Unmapped());
   Window ide = desktop.Make(Named("Project1 - Microsoft Visual Basic [design]"));
@@ -309,12 +310,44 @@ TEST_F(X11Adapter, WalkFindsTheIdeAndActivatesItsDialog) {
   EXPECT_EQ(windows->LastActivePopup(self), self);
 
   // The owned dialog and the hidden window carry the text too, higher up; the
-  // IDE is the one found, and its dialog comes to the front.
+  // IDE is the one found, and its dialog, the window of it that was active
+  // last, is told instead of activated.
   WindowHandle activated = 0;
-  ASSERT_TRUE(SetFocusToVB(*windows, self, &activated));
-  EXPECT_EQ(activated, dialog);
-  EXPECT_TRUE(windows->IsForeground(dialog));
-  EXPECT_FALSE(windows->IsForeground(self));
+  WindowHandle found = 0;
+  EXPECT_EQ(FocusIde(*windows, self, &activated, &found), IdeFocus::DialogInFront);
+  EXPECT_EQ(activated, 0u);
+  EXPECT_EQ(found, dialog);
+}
+
+TEST_F(X11Adapter, TheLastActivePopupIsTheOwnedWindowActiveLast) {
+  if (!WithWindowManager()) GTEST_SKIP() << "activations are told by a window manager";
+  std::shared_ptr<X11ActivationHistory> history = X11ActivationHistory::Start(std::getenv("DISPLAY"));
+  ASSERT_TRUE(history);
+  X11WindowSystem tracked(display, nullptr, history);
+  Window self = desktop.Make(Named("Alertwell"));
+  Window ide = desktop.Make(Named("Project1 - Microsoft Visual Basic [design]"));
+  Window find = desktop.Make(Named("Find").TransientFor(ide));
+  Window replace = desktop.Make(Named("Replace").TransientFor(ide));
+  Window error = desktop.Make(Named("Microsoft Visual Basic").TransientFor(replace));
+  struct Step {
+    std::vector<Window> activated;  // in this order, our window last
+    Window expected;
+  };
+  // The window manager stacks the owned windows above the IDE whatever was
+  // active: only the order of activation tells.
+  const Step steps[] = {
+      {{find, ide, self}, ide},
+      {{ide, find, self}, find},
+      {{replace, self}, replace},
+      {{error, self}, error},  // owned through another owned window
+      {{find, ide, self}, ide},
+  };
+  for (const Step& step : steps) {
+    for (Window w : step.activated) ASSERT_TRUE(tracked.SetForeground(w)) << w;
+    EXPECT_TRUE(desktop.WaitUntil([&] { return tracked.LastActivePopup(ide) == step.expected; }))
+        << "expected " << step.expected << ", got " << tracked.LastActivePopup(ide);
+  }
+  EXPECT_EQ(tracked.LastActivePopup(self), self);
 }
 
 TEST_F(X11Adapter, ClientsInsideUntitledFramesAreWalkedInZOrder) {

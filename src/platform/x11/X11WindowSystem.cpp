@@ -31,8 +31,9 @@ constexpr long kStateAdd = 1;
 }  // namespace
 
 X11WindowSystem::X11WindowSystem(std::shared_ptr<X11Display> display,
-                                 std::function<void(int)> pump)
-    : display_(std::move(display)), pump_(std::move(pump)) {}
+                                 std::function<void(int)> pump,
+                                 std::shared_ptr<X11ActivationHistory> history)
+    : display_(std::move(display)), pump_(std::move(pump)), history_(std::move(history)) {}
 
 void X11WindowSystem::Pump(int milliseconds) {
   if (pump_) {
@@ -209,6 +210,31 @@ std::string X11WindowSystem::Title(WindowHandle window) {
 }
 
 WindowHandle X11WindowSystem::LastActivePopup(WindowHandle window) {
+  if (history_ && history_->Known()) {
+    // As on Windows: of the window and the visible windows it owns, directly
+    // or through one another, the one that was active last.
+    const std::vector<Window> stacking = Stacking();
+    WindowHandle best = window;
+    std::uint64_t bestOrder = history_->LastActivated(window);
+    std::vector<Window> owners{static_cast<Window>(window)};
+    for (int depth = 0; depth < kMaxPopupDepth && !owners.empty(); ++depth) {
+      std::vector<Window> owned;
+      for (Window w : stacking) {
+        if (w == window || std::find(owners.begin(), owners.end(), Owner(w)) == owners.end() ||
+            !IsVisible(w)) {
+          continue;
+        }
+        owned.push_back(w);
+        const std::uint64_t order = history_->LastActivated(w);
+        if (order > bestOrder) {
+          best = w;
+          bestOrder = order;
+        }
+      }
+      owners = std::move(owned);
+    }
+    return best;
+  }
   WindowHandle current = window;
   for (int depth = 0; depth < kMaxPopupDepth; ++depth) {
     WindowHandle popup = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "delivery/Platform.h"
+#include "platform/x11/X11ActivationHistory.h"
 #include "platform/x11/X11Display.h"
 
 namespace alertwell {
@@ -15,7 +16,11 @@ namespace alertwell {
 // window that vanishes on the way is simply not the window looked for.
 class X11WindowSystem : public WindowSystem {
  public:
-  X11WindowSystem(std::shared_ptr<X11Display> display, std::function<void(int)> pump);
+  // `history` tells which windows were active last; without one (or without a
+  // window manager to tell it) a window's topmost visible owned window stands
+  // for its last active popup.
+  X11WindowSystem(std::shared_ptr<X11Display> display, std::function<void(int)> pump,
+                  std::shared_ptr<X11ActivationHistory> history = nullptr);
 
   WindowHandle FirstInBand(WindowHandle self) override;
   WindowHandle Next(WindowHandle window) override;
@@ -48,6 +53,7 @@ class X11WindowSystem : public WindowSystem {
 
   std::shared_ptr<X11Display> display_;
   std::function<void(int)> pump_;
+  std::shared_ptr<X11ActivationHistory> history_;
   std::vector<Window> walk_;  // the list the current walk follows
 };
 

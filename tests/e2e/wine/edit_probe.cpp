@@ -11,6 +11,11 @@
 //   edit_probe clip            prints the clipboard's text as Wine sees it
 //   edit_probe menu            prints "open" while a menu of the editor is
 //                              open, else "closed"
+//   edit_probe owned           prints the titles of the editor's visible
+//                              owned windows (its dialogs), one a line
+//   edit_probe tell N [VALUE]  sends the editor's window the message
+//                              WM_APP with N and VALUE and prints the answer
+//                              (how tests/e2e/wine/ide_standin.cpp is driven)
 //   edit_probe wait EXPECTED TIMEOUT_MS SETTLE_MS GOT
 //       prints "ready", then watches the text until it equals the file
 //       EXPECTED: prints the wall-clock time of that moment in Unix
@@ -19,7 +24,8 @@
 //       exits 1.
 // The editor is the first visible top-level window without an owner whose
 // title holds "Microsoft Visual Basic"; its edit control is its first child
-// of class "Edit". Exit 3 when there is no such window.
+// of class "Edit", or that of its active MDI child window. Exit 3 when there
+// is no such window.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -44,7 +50,11 @@ BOOL CALLBACK FindEditor(HWND window, LPARAM) {
 HWND EditControl() {
   EnumWindows(FindEditor, 0);
   if (editor == nullptr) return nullptr;
-  return FindWindowExW(editor, nullptr, L"Edit", nullptr);
+  if (HWND edit = FindWindowExW(editor, nullptr, L"Edit", nullptr)) return edit;
+  HWND client = FindWindowExW(editor, nullptr, L"MDIClient", nullptr);
+  if (client == nullptr) return nullptr;
+  HWND active = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+  return active != nullptr ? FindWindowExW(active, nullptr, L"Edit", nullptr) : nullptr;
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -104,6 +114,15 @@ BOOL CALLBACK FindMenu(HWND window, LPARAM thread) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintOwned(HWND window, LPARAM) {
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != editor) return TRUE;
+  wchar_t title[256] = {};
+  GetWindowTextW(window, title, 256);
+  const std::string line = Utf8(title) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  return TRUE;
+}
+
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
@@ -129,6 +148,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   HWND edit = EditControl();
+  if (command == "tell" && editor != nullptr && (argc == 3 || argc == 4)) {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(editor, WM_APP, std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 0,
+                            SMTO_ABORTIFHUNG, 10000, &answer) == 0) {
+      return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(answer));
+    return 0;
+  }
+  if (command == "owned" && editor != nullptr) {
+    EnumWindows(PrintOwned, 0);
+    std::fflush(stdout);
+    return 0;
+  }
   if (edit == nullptr) {
     std::fprintf(stderr, "edit_probe: no editor window with an edit control\n");
     return 3;
@@ -197,6 +230,6 @@ int main(int argc, char** argv) {
     Print(IsIconic(editor) ? "minimized\n" : "normal\n");
     return 0;
   }
-  std::fprintf(stderr, "usage: edit_probe text | clip | set FILE | select FROM TO | selection | state | menu | wait EXPECTED TIMEOUT_MS SETTLE_MS GOT\n");
+  std::fprintf(stderr, "usage: edit_probe text | clip | owned | tell N [VALUE] | set FILE | select FROM TO | selection | state | menu | wait EXPECTED TIMEOUT_MS SETTLE_MS GOT\n");
   return 2;
 }
