@@ -202,6 +202,9 @@ struct IniFile::Document {
     const Section* s = Find(section);
     if (s == nullptr) return nullptr;
     const std::string_view trimmed = ini::Trim(key);
+    // No line has an empty key, and to the walk below an empty one means
+    // any key at all.
+    if (trimmed.empty()) return nullptr;
     if (s->OnlyUnmade() && !std::exchange(s->lookedUp, true)) {
       const Line* found = nullptr;
       s->VisitUnmadeKeys(

@@ -393,14 +393,19 @@ TEST_F(IniFileTest, Utf16FilesWithAByteOrderMarkAreReadAndWrittenBackInTheirForm
 TEST_F(IniFileTest, AFreshFileReadsAsOneWhoseLinesAreMade) {
   Put("[S]\r\n; note\r\n  Key = first \r\nkey=second\r\nbare\r\nAnsi=Caf\xE9\r\n" +
       std::string("nul=a\0b\r\n", 9) + "   padded   =\"  q  \"\r\n[T]\r\nx=1\r\n");
-  const std::vector<std::string> keys = {"KEY", "key",    "bare", "ansi",
-                                         "nul", "padded", "x",    "none"};
+  // An empty name, or blanks only, names no key, whether it is looked up
+  // first or later.
+  const std::vector<std::string> keys = {"KEY",    "key", "bare", "ansi", "nul",
+                                         "padded", "x",   "none", "",     " \t"};
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     IniFile warmed(path_);
     ASSERT_EQ(warmed.ReadView("S", "made first"), "");  // the first lookup
     ASSERT_EQ(warmed.ReadView("S", "made now"), "");    // makes the lines
     EXPECT_EQ(IniFile(path_).ReadString("S", key, "-"), warmed.ReadString("S", key, "-"));
+    if (key.find_first_not_of(" \t") == std::string::npos) {
+      EXPECT_EQ(IniFile(path_).ReadString("S", key, "-"), "-");
+    }
   }
   std::vector<std::string> fresh;
   std::vector<std::string> made;
