@@ -158,6 +158,7 @@ IdeExchange::PasteStep IdeExchange::PutText(PasteRun& run) {
 // Wine's clipboard bridge (and a clipboard manager) ask for the formats of
 // our text when we take the clipboard. Wine offers Paste only once it has them.
 IdeExchange::PasteStep IdeExchange::AwaitMirror(PasteRun& run) {
+  if (!run.set.targetsAskedFirst) return PasteStep::CheckClipboard;
   const bool expectMirror = mirrorSeen_ || windows_.IsWin32Program(run.target);
   const bool asked =
       WaitUntil(watch_, expectMirror ? typing::kTargetsAsked : typing::kPoll, [&] {

@@ -104,6 +104,9 @@ struct DesktopSignals {
   bool clipboardOurs = false;     // the clipboard holds what we put there
   std::uint64_t clipboardTaken = 0;  // another program became the clipboard's owner
   std::uint64_t targetsAsked = 0;    // a program asked which formats our text has
+  // false: nothing asks for the formats before it fetches (Windows, where no
+  // bridge mirrors the clipboard): there is no such question to wait for.
+  bool targetsAskedFirst = true;
   std::uint64_t textAsked = 0;       // a program fetched our text
   bool menusWatched = false;      // false: the platform cannot see menus
   bool menuOpen = false;          // a menu is on screen

@@ -303,6 +303,25 @@ TEST_F(Delivery, NothingToCopyIsToldWithoutWaitingForACopy) {
   }
 }
 
+// On Windows no bridge asks for our text's formats before the IDE fetches
+// it: a paste waits for no such question there.
+TEST_F(Delivery, APasteWaitsForTheFormatsQuestionOnlyWhereOneIsAsked) {
+  auto pasteTime = [](bool askedFirst) {
+    Rig t;
+    t.ide.bridge = false;
+    t.watch.state.targetsAskedFirst = askedFirst;
+    t.ide.beforeCaret = "\t";
+    t.settings.TabsWidth = 4;
+    t.commands.CopyCode();
+    EXPECT_EQ(t.ide.pasted, Rig::Code(0));
+    EXPECT_TRUE(t.messages.boxes.empty());
+    return t.watch.Elapsed();
+  };
+  const auto withQuestion = pasteTime(true);
+  const auto without = pasteTime(false);
+  EXPECT_GE(withQuestion - without, typing::kTargetsAsked - typing::kPoll);
+}
+
 TEST_F(Delivery, PasteIsConfirmedOrReported) {
   struct Case {
     const char* name;

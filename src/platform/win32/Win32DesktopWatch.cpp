@@ -45,6 +45,7 @@ DesktopSignals Win32DesktopWatch::Signals() {
   if (clipboard_ != nullptr) {
     // Nothing on Windows asks for the formats before fetching: targetsAsked stays.
     signals.clipboardWatched = true;
+    signals.targetsAskedFirst = false;
     signals.clipboardOurs = clipboard_->Ours();
     signals.clipboardTaken = clipboard_->TakenByOthers();
     signals.textAsked = clipboard_->TextFetches();
