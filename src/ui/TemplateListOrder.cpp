@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CollatorSortKeys.h"
+
 namespace alertwell {
 
 namespace {
@@ -130,6 +132,12 @@ std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
     return order;
   }
   std::iota(order.begin(), order.end(), std::size_t{0});
+  if (!CollatorSortKeysMatchCompare()) {
+    std::stable_sort(order.begin(), order.end(), [&collator, &names](std::size_t a, std::size_t b) {
+      return collator.compare(names.at(a), names.at(b)) < 0;
+    });
+    return order;
+  }
   std::vector<QCollatorSortKey> keys;
   keys.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
