@@ -29,12 +29,13 @@ host=$build-host-tools
 cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DALERTWELL_BUILD_TESTS=OFF -DALERTWELL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$host" -j"$jobs" --target alertwell_svg2png alertwell_make_copy_wav
+host_tools=$(cd "$host/tools" && pwd)
 
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/mingw-x86_64-qt.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DALERTWELL_HOST_TOOLS="$(pwd)/$host/tools" \
+  -DALERTWELL_HOST_TOOLS="$host_tools" \
   -DALERTWELL_BUILD_TESTS="$tests" -DALERTWELL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j"$jobs"
 cmake --build "$build" --target alertwell_windows_packages

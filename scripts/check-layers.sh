@@ -34,6 +34,7 @@ known_exceptions=(
   src/ui/StartupRead.cpp:platform/ProcessSetup.h
   src/ui/TypingCommandFocus.h:platform/FocusOffers.h
   src/ui/TypingCommandActivation.h:platform/ClickActivation.h
+  src/ui/TemplateListOrder.cpp:platform/CollatorSortKeys.h
 )
 
 is_known() {

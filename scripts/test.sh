@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer, the Windows cross-build, the end-to-end
 # paste into a real editor under Xvfb (mousepad, and Wine's notepad unless
 # ALERTWELL_WINE_E2E=0) and under sway's XWayland, the Debian package
-# installed and started, the core tests for Windows under Wine, and a
-# bounded run of every fuzzer; first, a check that system headers stay in
+# installed and started, the core tests for Windows under Wine, the Windows
+# program (built with its own Qt, its window tests, its zip and installer,
+# its paste under Wine), and a bounded run of every fuzzer; first, a check that system headers stay in
 # src/platform/ and that no layer includes one above it, and one that the
 # lines the last commit changed are formatted.
 # Stages run side by side where they share nothing (each end-to-end run has
@@ -48,6 +49,11 @@ sanitizer_tests() {
   cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 600 -LE e2e
 }
 
+# The paste run with the Windows program under Wine, Win32 all the way.
+windows_program_e2e() {
+  ALERTWELL_E2E_WINDOWS_BUILD="$root/build/windows" stage_script tests/e2e/run-wine-e2e.sh "$root/build/test"
+}
+
 # With a clipboard manager and dbus-launch, as on a desktop.
 desktop_e2e() {
   ALERTWELL_E2E_DESKTOP=1 stage_script tests/e2e/run-e2e.sh "$root/build/test"
@@ -86,6 +92,16 @@ fi
 # The core tests for Windows and the Win32 adapters against notepad, under
 # Wine: after the other Wine run, so that the two do not slow each other.
 stage windows-tests --needs windows --after wine-e2e -- background stage_script scripts/windows-tests.sh
+# The Windows program: Qt for Windows built once into ~/.cache/alertwell
+# (reused when there), the program, its zip and installer and its window
+# tests, run under Wine; then the zip and the installer tried as a user
+# would, and the paste run with the Windows program, after the other Wine
+# runs so that none slows another.
+stage windows-program --needs deps -- background stage_script scripts/windows-program-tests.sh
+stage windows-installer --needs windows-program --after windows-tests -- \
+  background stage_script tests/windows/run-installer-test.sh "$root/build/windows"
+stage wine-windows-e2e --needs "build windows-program" --after "wine-e2e windows-tests windows-installer" -- \
+  windows_program_e2e
 # Installs the package: after every stage that runs the program of the
 # test build, which would otherwise find the installed files.
 stage package --needs build --after "tests e2e e2e-desktop wine-e2e sway-e2e" -- \

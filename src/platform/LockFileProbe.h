@@ -1,12 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace alertwell {
 
 // Tells whether another process holds the lock file at `path`: a running
 // copy of the program keeps its lock file open under an exclusive advisory
-// lock. Where the probe has no such lock to test, it reports kHeld, so that
-// nothing is removed on a guess.
+// lock (POSIX), or open with the file shared for reading only (Windows).
+// Whatever the probe cannot judge it reports as kHeld, so that nothing is
+// removed on a guess.
 class LockFileProbe {
  public:
   enum class State { kMissing, kHeld, kFree };
@@ -23,7 +25,7 @@ class LockFileProbe {
 
  private:
   std::string path_;
-  int handle_ = -1;
+  std::intptr_t handle_ = -1;  // a descriptor or a HANDLE; -1 for none
   State state_ = State::kHeld;
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CollatorSortKeys.h"
+
 namespace alertwell {
 
 namespace {
@@ -77,6 +79,12 @@ std::vector<std::size_t> TemplateListOrder(const QCollator& collator,
     const FoldedKeys folded = FoldKeys(names);
     std::stable_sort(order.begin(), order.end(), [&folded](std::size_t a, std::size_t b) {
       return folded.Key(a) < folded.Key(b);
+    });
+    return order;
+  }
+  if (!CollatorSortKeysMatchCompare()) {
+    std::stable_sort(order.begin(), order.end(), [&collator, &names](std::size_t a, std::size_t b) {
+      return collator.compare(names.at(a), names.at(b)) < 0;
     });
     return order;
   }

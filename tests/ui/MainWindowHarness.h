@@ -29,7 +29,8 @@ class MainWindowHarness {
   MainWindowHarness() : MainWindowHarness(QString()) {}
   // `dir` shares a settings folder with another harness; empty for a fresh one.
   explicit MainWindowHarness(const QString& dir) {
-    folder = dir.isEmpty() ? temp.path() : dir;
+    // In the system's own spelling, as the program names its folder.
+    folder = QDir::toNativeSeparators(dir.isEmpty() ? temp.path() : dir);
     // vb.ini is looked for in the Wine prefix: keep the user's own out.
     qputenv("WINEPREFIX", QDir(folder).filePath(QStringLiteral("wine")).toUtf8());
     platform.windows = std::make_unique<FakeWindowSystem>();
@@ -54,7 +55,9 @@ class MainWindowHarness {
     }
   }
 
-  QString path(const QString& name) const { return QDir(folder).filePath(name); }
+  QString path(const QString& name) const {
+    return QDir::toNativeSeparators(QDir(folder).filePath(name));
+  }
   QString iniPath() const { return path(QStringLiteral("Alertwell.ini")); }
   QString backupPath() const { return path(QStringLiteral("Alertwell.bak")); }
 

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <memory>
 #include <sstream>
 
@@ -41,6 +41,7 @@ const char* const kTabsQuestion =
     "\r\n\r\nAre you sure you want to change it?";
 
 using alertwell::testing::ReadFile;
+using alertwell::testing::WriteFile;
 
 }  // namespace
 
@@ -372,8 +373,8 @@ class ConfigDialogTest : public QObject {
   void okWithUnwritableSettingsFile() {
     QFETCH(bool, readOnlyFile);
     if (readOnlyFile) {
-      std::ofstream(ctx_.iniPath) << "[Settings 32]\nUseConst=1\n";
-      QCOMPARE(::chmod(ctx_.iniPath.c_str(), 0444), 0);
+      WriteFile(ctx_.iniPath, "[Settings 32]\nUseConst=1\n");
+      std::filesystem::permissions(ctx_.iniPath, std::filesystem::perms(0444));  // read-only on Windows
     } else {
       ctx_.iniPath = ctx_.programDir + "/missing folder/Alertwell.ini";
     }
@@ -531,6 +532,9 @@ class ConfigDialogTest : public QObject {
     QTest::newRow("not installed") << -1;
   }
   void xdgOpenThatFailsIsReported() {
+#ifdef _WIN32
+    QSKIP("the shell opens the manual on Windows, not xdg-open");
+#endif
     QFETCH(int, status);
     QTemporaryDir bin;
     // The path comes back however the test ends.

@@ -5,7 +5,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <fstream>
 #include <memory>
 
@@ -35,7 +37,8 @@ class CopyHeaderTest : public QObject {
   int sounds_ = 0;
   const QDateTime now_{QDate(2026, 3, 9), QTime(17, 5, 42)};
 
-  std::string own() { return ctx_.programDir + "/header.txt"; }
+  // In the system's own spelling, as the program names its folder.
+  std::string own() { return QDir::toNativeSeparators(programDir_->filePath("header.txt")).toStdString(); }
   std::string LongDate() { return QLocale::system().toString(now_.date(), QLocale::LongFormat).toStdString(); }
   std::string ShortDate() { return QLocale::system().toString(now_.date(), QLocale::ShortFormat).toStdString(); }
 
@@ -48,7 +51,7 @@ class CopyHeaderTest : public QObject {
     clipboard_.text = "earlier";
     sounds_ = 0;
     ctx_ = AppContext();
-    ctx_.programDir = programDir_->path().toStdString();
+    ctx_.programDir = QDir::toNativeSeparators(programDir_->path()).toStdString();
     ctx_.dataDir = dataDir_->path().toStdString();
     ctx_.messages = &messages_;
     ctx_.clipboard = &clipboard_;
@@ -131,9 +134,18 @@ class CopyHeaderTest : public QObject {
     Write(ctx_.dataDir + "/header.txt", "shipped");
     const QString path = QString::fromStdString(own());
     if (kind == "folder") QVERIFY(QDir().mkpath(path));
-    if (kind == "link") QVERIFY(QFile::link(path + ".gone", path));
+    if (kind == "link") {
+#ifdef _WIN32
+      QSKIP("Qt makes a shortcut file, not a symbolic link, on Windows");
+#endif
+      QVERIFY(QFile::link(path + ".gone", path));
+    }
     if (kind == "mode") {
+#ifdef _WIN32
+      QSKIP("a file its owner cannot read is a POSIX permission");
+#else
       if (::geteuid() == 0) QSKIP("root reads any file");
+#endif
       Write(own(), "own");
       QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     }

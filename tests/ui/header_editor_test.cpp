@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,10 +8,10 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "FakeDelivery.h"
 #include "FakeMessageService.h"
@@ -38,7 +39,8 @@ class HeaderEditorTest : public QObject {
   AppContext ctx_;
   std::unique_ptr<HeaderEditor> dlg_;
 
-  std::string file() { return ctx_.programDir + "/header.txt"; }
+  // In the system's own spelling, as the program names its folder.
+  std::string file() { return QDir::toNativeSeparators(dir_->filePath("header.txt")).toStdString(); }
   // Reports a failure to the caller, whose QVERIFY ends the test.
   [[nodiscard]] bool open() {
     dlg_ = std::make_unique<HeaderEditor>(ctx_);
@@ -68,7 +70,7 @@ class HeaderEditorTest : public QObject {
     messages_ = FakeMessageService();
     clipboard_ = FakeClipboard();
     ctx_ = AppContext();
-    ctx_.programDir = dir_->path().toStdString();
+    ctx_.programDir = QDir::toNativeSeparators(dir_->path()).toStdString();
     ctx_.dataDir = dataDir_->path().toStdString();
     ctx_.messages = &messages_;
     ctx_.clipboard = &clipboard_;
@@ -146,7 +148,7 @@ class HeaderEditorTest : public QObject {
 
   void readOnlyFileIsRefusedAndTheEditorStays() {
     Write(file(), "kept");
-    QCOMPARE(::chmod(file().c_str(), 0444), 0);
+    std::filesystem::permissions(file(), std::filesystem::perms(0444));  // read-only on Windows
     ctx_.settings.LongDate = 1;
     QVERIFY(open());
     text()->setPlainText("new text");

@@ -13,17 +13,22 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "MainWindowHarness.h"
 #include "model/MessageService.h"
 #include "ui/SingleInstance.h"
 #include "ui/Twips.h"
-
-#include <sys/stat.h>
 
 using alertwell::Px;
 using alertwell::testing::MainWindowHarness;
@@ -46,6 +51,58 @@ QString DamagedPrefix(const QString& iniPath) {
 const QString kDamagedSuffix = QStringLiteral("\n\nTry to restore from backup file?");
 
 bool Contains(const QByteArray& file, const char* line) { return file.contains(line); }
+
+// This machine's name as QLockFile writes it into its file.
+QString LockHostName() {
+#ifdef _WIN32
+  return qEnvironmentVariable("COMPUTERNAME");
+#else
+  return QSysInfo::machineHostName();
+#endif
+}
+
+// Holds a lock file as a live copy of the program does: under flock() on
+// POSIX; on Windows open, shared for reading only, as QLockFile keeps it.
+class HeldLock {
+ public:
+  explicit HeldLock(const QString& path) {
+#ifdef _WIN32
+    handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                            GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) Release();
+#endif
+  }
+  ~HeldLock() { Release(); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+  bool held() const {
+#ifdef _WIN32
+    return handle_ != INVALID_HANDLE_VALUE;
+#else
+    return fd_ >= 0;
+#endif
+  }
+  void Release() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+#else
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+};
 
 }  // namespace
 
@@ -161,6 +218,9 @@ class StartupTest : public QObject {
     MainWindowHarness h;
     if (!ini.isEmpty()) QVERIFY(h.WriteIni(ini));
     if (!vbIni.isEmpty()) {
+#ifdef _WIN32
+      QSKIP("vb.ini is read from the system's Windows folder, which a test cannot move");
+#endif
       QDir().mkpath(h.path(QStringLiteral("wine/drive_c/windows")));
       QVERIFY(h.Write(h.path(QStringLiteral("wine/drive_c/windows/vb.ini")), vbIni));
     }
@@ -196,9 +256,13 @@ class StartupTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, why);
     MainWindowHarness h;
+#ifdef _WIN32
+    if (kind != "huge") QSKIP("named pipes and links to devices are POSIX");
+#else
     const QByteArray ini = QFile::encodeName(h.iniPath());
     if (kind == "fifo") QCOMPARE(::mkfifo(ini.constData(), 0600), 0);
     if (kind == "zero") QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.iniPath()));
+#endif
     if (kind == "huge") {
       QVERIFY(h.WriteIni("[Templates]\nTemplateCount=0\n"));
       QVERIFY(QFile::resize(h.iniPath(), qint64{65} << 20));  // sparse
@@ -237,6 +301,9 @@ class StartupTest : public QObject {
     // vb.ini only gives the tab width: a bad one is no reason to offer the
     // backup of Alertwell.ini. (A folder of that name cannot be read, not
     // even by root.)
+#ifdef _WIN32
+    QSKIP("vb.ini is read from the system's Windows folder, which a test cannot move");
+#endif
     MainWindowHarness h;
     QVERIFY(h.WriteIni(kTwoTemplates));
     QVERIFY(QDir().mkpath(h.path(QStringLiteral("wine/drive_c/windows/vb.ini"))));
@@ -269,10 +336,15 @@ class StartupTest : public QObject {
     const auto& box = h.messages.boxes[0];
     QVERIFY(box.beepedBefore);
     QCOMPARE(box.style, 16);
-    const std::string expected = "Cannot write to file " + h.iniPath().toStdString() +
-                                 ". Check if the file is on read-only media and enable writing." +
-                                 "\n\nError description: " + std::strerror(EACCES);
-    QCOMPARE(box.text, expected);  // the system's reason, not an empty description
+    const std::string start = "Cannot write to file " + h.iniPath().toStdString() +
+                              ". Check if the file is on read-only media and enable writing." +
+                              "\n\nError description: ";
+    QVERIFY2(box.text.rfind(start, 0) == 0, box.text.c_str());
+#ifdef _WIN32
+    QVERIFY(box.text.size() > start.size());  // the system's own words for the refusal
+#else
+    QCOMPARE(box.text.substr(start.size()), std::string(std::strerror(EACCES)));
+#endif
     QCOMPARE(h.ReadIni(), kTwoTemplates);
   }
 
@@ -310,7 +382,7 @@ class StartupTest : public QObject {
     MainWindowHarness h;
     // What a copy that was killed leaves behind: its pid no longer runs.
     QVERIFY(h.Write(alertwell::InstanceLockPath(h.folder),
-            "2147480000\nalertwell\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+            "2147480000\nalertwell\n" + LockHostName().toUtf8() + "\n"));
     QVERIFY(h.Start());
     QVERIFY(h.messages.boxes.empty());
   }
@@ -342,13 +414,13 @@ class StartupTest : public QObject {
     MainWindowHarness h;
     const QString lock = alertwell::InstanceLockPath(h.folder);
     QVERIFY(h.Write(lock, content));
-    int fd = -1;
+    std::optional<HeldLock> held;
     if (heldOpen) {
-      fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
-      QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+      held.emplace(lock);
+      QVERIFY(held->held());
     }
     const bool started = h.Start(readEarly);
-    if (fd >= 0) ::close(fd);
+    held.reset();
     QCOMPARE(started, starts);
     if (starts) {
       QVERIFY(h.messages.boxes.empty());
@@ -360,6 +432,9 @@ class StartupTest : public QObject {
 
   // A lock that cannot be written (full disk) is said so, not "already running".
   void aLockThatCannotBeWrittenIsReported() {
+#ifdef _WIN32
+    QSKIP("Windows has no file size limit to make every write fail as on a full disk");
+#else
     MainWindowHarness h;
     QVERIFY(h.WriteIni(kTwoTemplates));
     rlimit saved{};
@@ -380,6 +455,7 @@ class StartupTest : public QObject {
     QCOMPARE(h.messages.boxes[0].style, 16);
     QCOMPARE(h.ReadIni(), kTwoTemplates);
     QVERIFY(!QFile::exists(alertwell::InstanceLockPath(h.folder)));
+#endif
   }
 
   void lockOfAFolderWeCannotWriteLivesInTheRuntimeFolder() {
@@ -636,6 +712,9 @@ class StartupTest : public QObject {
         << "Qt could not start its platform plugin \"wayland\"";
   }
   void withoutADisplayTheWindowSaysWhatItNeeds() {
+#ifdef _WIN32
+    QSKIP("Windows always has its display: these are X11's and Wayland's cases");
+#endif
     QFETCH(QStringList, environment);
     QFETCH(QString, reason);
     MainWindowHarness h;
@@ -678,6 +757,9 @@ class StartupTest : public QObject {
                                    << "tools/bin/Alertwell.ini";
   }
   void theSettingsFolderOfACopyOfTheProgram() {
+#ifdef _WIN32
+    QSKIP("a prefix's bin and share folders are Linux's layout; Windows keeps one folder");
+#endif
     QFETCH(QString, binary);
     QFETCH(bool, shippedFiles);
     QFETCH(bool, earlierSettings);

@@ -146,7 +146,7 @@ TEST_P(Win32Editor, CopyAndPasteGoThroughTheEditMenu) {
   SetText("Sub Main\r\n\t\tx = 1");
   const WindowHandle ide = Activate();
   ASSERT_NE(ide, 0u);
-  IdeExchange exchange(*keys_, *clipboard_, *watch_, windows_);
+  IdeExchange exchange(*keys_, *clipboard_, *watch_, windows_, /*mirrorExpected=*/false);
   WatchScope watching(*watch_);
   const DesktopSignals before = watch_->Signals();
   EXPECT_EQ(exchange.Copy(ide, kKeysCopyLineStart), "\t\tx = 1");
@@ -173,7 +173,7 @@ TEST_P(Win32Editor, LineBreaksReachTheEditorAsCrLf) {
   SetText("");
   const WindowHandle ide = Activate();
   ASSERT_NE(ide, 0u);
-  IdeExchange exchange(*keys_, *clipboard_, *watch_, windows_);
+  IdeExchange exchange(*keys_, *clipboard_, *watch_, windows_, /*mirrorExpected=*/false);
   WatchScope watching(*watch_);
   EXPECT_EQ(exchange.Paste(ide, "' a\n' b\r\n' c\n"), IdeExchange::PasteResult::Confirmed);
   EXPECT_EQ(Text(), "' a\r\n' b\r\n' c\r\n");

@@ -15,11 +15,11 @@ LockFileProbe::LockFileProbe(const std::string& path) : path_(path) {
     state_ = errno == ENOENT ? State::kMissing : State::kHeld;
     return;
   }
-  state_ = ::flock(handle_, LOCK_EX | LOCK_NB) == 0 ? State::kFree : State::kHeld;
+  state_ = ::flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) == 0 ? State::kFree : State::kHeld;
 }
 
 LockFileProbe::~LockFileProbe() {
-  if (handle_ >= 0) ::close(handle_);
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
 void LockFileProbe::RemoveFile() {
