@@ -7,6 +7,9 @@
 //   ALERTWELL_TEST_SLOW_SAVE_MS=N     each settings save pauses N ms halfway
 //   ALERTWELL_TEST_ACCEPT_DIALOG=config|header   once the window is up, opens
 //       that dialog and presses its OK, then prints "dialog-accepted"
+//   ALERTWELL_TEST_SHOW_DIALOG=config:N|header   once the window is up,
+//       opens that dialog (the configuration dialog at its page N, counted
+//       from 0) and leaves it open, for screenshots
 //   ALERTWELL_TEST_CONTROLS=FILE      once the window is shown, writes one
 //       line "NAME X Y WIDTH HEIGHT" per named control, in pixels from the
 //       window's client corner, so that scripts find controls where the
@@ -14,6 +17,7 @@
 //   ALERTWELL_EXIT_WHEN_SHOWN=1       prints "shown-at-ns NS" when the window
 //       is shown, then ends at once (the start-up benchmark)
 #include <QDialog>
+#include <QTabWidget>
 #include <QWidget>
 #include <QTimer>
 
@@ -119,6 +123,25 @@ void AcceptDialog(alertwell::AppContext& ctx, alertwell::MainWindow& window, std
   });
 }
 
+void ShowDialog(alertwell::AppContext& ctx, alertwell::MainWindow& window, std::string what) {
+  QTimer::singleShot(0, &window, [&ctx, &window, what] {
+    QDialog* dialog = nullptr;
+    if (what.rfind("config", 0) == 0) {
+      dialog = new alertwell::ConfigDialog(ctx, &window);
+      const std::size_t colon = what.find(':');
+      auto* pages = dialog->findChild<QTabWidget*>();
+      if (pages != nullptr && colon != std::string::npos) {
+        pages->setCurrentIndex(std::atoi(what.c_str() + colon + 1));
+      }
+    } else if (what == "header") {
+      dialog = new alertwell::HeaderEditor(ctx, &window);
+    }
+    if (dialog == nullptr) return;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+  });
+}
+
 void WriteControls(alertwell::MainWindow& window, std::string path) {
   QTimer::singleShot(0, &window, [&window, path] {
     std::string lines;
@@ -151,13 +174,15 @@ int main(int argc, char** argv) {
     alertwell::SetSlowSaveForTests(std::strtol(ms, nullptr, 10));
   }
   const char* accept = Env("ALERTWELL_TEST_ACCEPT_DIALOG");
+  const char* show = Env("ALERTWELL_TEST_SHOW_DIALOG");
   const char* controls = Env("ALERTWELL_TEST_CONTROLS");
   const bool exitWhenShown = Env("ALERTWELL_EXIT_WHEN_SHOWN") != nullptr;
-  hooks.shown = [accept, controls, exitWhenShown](alertwell::AppContext& ctx,
-                                                  alertwell::MainWindow& window) {
+  hooks.shown = [accept, show, controls, exitWhenShown](alertwell::AppContext& ctx,
+                                                        alertwell::MainWindow& window) {
     if (exitWhenShown) ExitWhenShown();
     if (controls != nullptr) WriteControls(window, controls);
     if (accept != nullptr) AcceptDialog(ctx, window, accept);
+    if (show != nullptr) ShowDialog(ctx, window, show);
   };
   return alertwell::RunProgram(argc, argv, hooks);
 }
