@@ -24,12 +24,9 @@ enum class Fixture { kRealistic, kRealisticWithoutFlags, kUniform };
 
 inline const char* FixtureName(Fixture f) {
   switch (f) {
-    case Fixture::kRealistic:
-      return "realistic";
-    case Fixture::kRealisticWithoutFlags:
-      return "realistic, no flags";
-    case Fixture::kUniform:
-      break;
+    case Fixture::kRealistic: return "realistic";
+    case Fixture::kRealisticWithoutFlags: return "realistic, no flags";
+    case Fixture::kUniform: break;
   }
   return "uniform";
 }
@@ -52,21 +49,32 @@ class FixtureRandom {
 
 namespace fixture_words {
 inline constexpr std::string_view kAscii[] = {
-    "Save",    "changes", "Delete",  "record",   "Confirm", "exit",     "File",    "not",
-    "found",   "Print",   "report",  "Invoice",  "overdue", "Customer", "account", "locked",
-    "Update",  "failed",  "Network", "drive",    "missing", "Warning",  "Error",   "Backup",
-    "done",    "Import",  "rows",    "Overwrite", "existing", "Close",  "without", "saving",
-    "order",   "total",   "is",      "zero",     "database", "busy",    "Retry",   "later"};
+    "Save",   "changes", "Delete",  "record",    "Confirm",  "exit",     "File",    "not",
+    "found",  "Print",   "report",  "Invoice",   "overdue",  "Customer", "account", "locked",
+    "Update", "failed",  "Network", "drive",     "missing",  "Warning",  "Error",   "Backup",
+    "done",   "Import",  "rows",    "Overwrite", "existing", "Close",    "without", "saving",
+    "order",  "total",   "is",      "zero",      "database", "busy",     "Retry",   "later"};
 // Names and texts users write in their own languages.
 inline constexpr std::string_view kOther[] = {
-    "\xC3\x84nderungen",   "speichern",      "L\xC3\xB6schen",    "\xC3\x9C" "berschreiben",
-    "Caf\xC3\xA9",         "cr\xC3\xA8me",   "r\xC3\xA9sum\xC3\xA9", "\xC3\xA7" "a",
+    "\xC3\x84nderungen",
+    "speichern",
+    "L\xC3\xB6schen",
+    "\xC3\x9C"
+    "berschreiben",
+    "Caf\xC3\xA9",
+    "cr\xC3\xA8me",
+    "r\xC3\xA9sum\xC3\xA9",
+    "\xC3\xA7"
+    "a",
     "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0",  // Russian "error"
     "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB",                  // "file"
     "\xE4\xBF\x9D\xE5\xAD\x98",                          // Japanese "save"
     "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB",  // "file"
     "\xCE\x91\xCF\x80\xCE\xBF\xCE\xB8\xCE\xAE\xCE\xBA\xCE\xB5\xCF\x85\xCF\x83\xCE\xB7",  // Greek
-    "Stra\xC3\x9F" "e",    "\xC3\xB8l",      "\xE2\x82\xAC"};
+    "Stra\xC3\x9F"
+    "e",
+    "\xC3\xB8l",
+    "\xE2\x82\xAC"};
 }  // namespace fixture_words
 
 // `words` words; when `foreign` the first and about half the others from

@@ -410,11 +410,11 @@ void MemoryPerTemplate(const fs::path& dir, Fixture fixture, int count) {
       ReadStoredSettings(path, (dir / "vb.ini").string()).templates);
   malloc_trim(0);
   const std::size_t held = HeapInUse() - before;
-  std::printf("\nMemory of %d templates (%s) in the store: %zu bytes, %.1f a template; in the "
-              "file %.1f a template: %.2fx (goal: at most 1.5x)\n",
-              count, FixtureName(fixture), held, static_cast<double>(held) / count,
-              static_cast<double>(inFile) / count,
-              static_cast<double>(held) / static_cast<double>(inFile));
+  std::printf(
+      "\nMemory of %d templates (%s) in the store: %zu bytes, %.1f a template; in the "
+      "file %.1f a template: %.2fx (goal: at most 1.5x)\n",
+      count, FixtureName(fixture), held, static_cast<double>(held) / count,
+      static_cast<double>(inFile) / count, static_cast<double>(held) / static_cast<double>(inFile));
 }
 
 // Save, Save As and Delete each write the file at once, as the window does.
@@ -484,9 +484,10 @@ int main(int argc, char** argv) {
   // The user's locale, as the program takes it; run under LANG=C and a
   // UTF-8 locale (scripts/bench-locales.sh does both).
   const char* locale = std::setlocale(LC_ALL, "");
-  std::printf("Median (10th-90th percentile) of %d rounds, contenders alternating; locale %s; "
-              "folder %s\n",
-              rounds, locale != nullptr ? locale : "C (the asked one is missing)", dir.c_str());
+  std::printf(
+      "Median (10th-90th percentile) of %d rounds, contenders alternating; locale %s; "
+      "folder %s\n",
+      rounds, locale != nullptr ? locale : "C (the asked one is missing)", dir.c_str());
   for (const Fixture fixture : {Fixture::kRealistic, Fixture::kRealisticWithoutFlags}) {
     for (const int count : {1000, 10000, kCap}) BenchSaves(dir, fixture, count, rounds);
   }

@@ -83,7 +83,10 @@ QByteArray PngOf(QSvgRenderer& renderer, QSize size) {
 QByteArray IcoOf(const QList<QPair<int, QByteArray>>& pngs) {
   QByteArray ico;
   auto put16 = [&ico](quint16 v) { ico.append(char(v & 0xff)).append(char(v >> 8)); };
-  auto put32 = [&](quint32 v) { put16(quint16(v & 0xffff)); put16(quint16(v >> 16)); };
+  auto put32 = [&](quint32 v) {
+    put16(quint16(v & 0xffff));
+    put16(quint16(v >> 16));
+  };
   put16(0);
   put16(1);  // an icon
   put16(quint16(pngs.size()));
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
   }
   QList<QPair<int, QByteArray>> pngs;
   for (const QSize& size : sizes) pngs.append({size.width(), PngOf(renderer, size)});
-  bool written = std::all_of(pngs.cbegin(), pngs.cend(), [](const auto& e) { return !e.second.isEmpty(); });
+  bool written =
+      std::all_of(pngs.cbegin(), pngs.cend(), [](const auto& e) { return !e.second.isEmpty(); });
   if (ico) {
     written = written && WriteFile(IcoOf(pngs), argv[3]);
   } else if (pixels) {

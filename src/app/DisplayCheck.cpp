@@ -38,8 +38,9 @@ void EndOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
     return;
   }
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const std::string reason = "Qt could not start its platform plugin" +
-                             (IsSet(platform) ? " \"" + std::string(platform) + "\"" : std::string());
+  const std::string reason =
+      "Qt could not start its platform plugin" +
+      (IsSet(platform) ? " \"" + std::string(platform) + "\"" : std::string());
   std::fputs(NoDisplayText(reason).c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(1);
@@ -51,7 +52,8 @@ bool OnlyAnXDisplayCouldServe(bool xDisplayOpened, const char* qtPlatform,
                               const char* waylandDisplay, const char* sessionType) {
   if (xDisplayOpened) return false;
   if (IsSet(qtPlatform)) return NamesXcbAlone(qtPlatform);
-  return !IsSet(waylandDisplay) && !(IsSet(sessionType) && std::string_view(sessionType) == "wayland");
+  return !IsSet(waylandDisplay) &&
+         !(IsSet(sessionType) && std::string_view(sessionType) == "wayland");
 }
 
 std::string NoDisplayText(const std::string& reason) {

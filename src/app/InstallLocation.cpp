@@ -48,7 +48,8 @@ bool IsInstalledBinary(const std::string& exeDir) {
   // only a settings file that an earlier version left there keeps being
   // used, so that its templates are not lost from view.
   const std::filesystem::path dir = std::filesystem::path(exeDir).lexically_normal();
-  const std::filesystem::path name = dir.has_filename() ? dir.filename() : dir.parent_path().filename();
+  const std::filesystem::path name =
+      dir.has_filename() ? dir.filename() : dir.parent_path().filename();
   return name == "bin" &&
          std::filesystem::is_directory(dir / ".." / "share" / "alertwell", error) &&
          !std::filesystem::exists(dir / "Alertwell.ini", error);

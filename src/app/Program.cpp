@@ -53,7 +53,8 @@ bool UseTheRequiredPlatform() {
 int PrintAndEnd(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     const int err = errno;
-    std::fprintf(stderr, "alertwell: cannot write to the standard output: %s\n", std::strerror(err));
+    std::fprintf(stderr, "alertwell: cannot write to the standard output: %s\n",
+                 std::strerror(err));
     return 1;
   }
   return 0;

@@ -34,7 +34,7 @@ extern const char* const kMsgCopyNotTakenAtCaret;  // ... with nothing in front 
 extern const char* const kMsgLinesNotTaken;   // the IDE did not take the changed lines
 extern const char* const kMsgCopyTakenAway;   // another program took the clipboard at Paste
 extern const char* const kMsgLinesTakenAway;
-extern const char* const kMsgCopyFocusLost;   // the focus left the IDE while keys went to it
+extern const char* const kMsgCopyFocusLost;  // the focus left the IDE while keys went to it
 extern const char* const kMsgLinesFocusLost;
 // What follows a message of Copy or of Comment and Uncomment: where the text is.
 extern const char* const kCodeWaitsLine;

@@ -21,12 +21,12 @@ struct IdeExchange::PasteRun {
   WindowHandle target;
   std::string text;
   const LateCopy& late;
-  bool lateCopyDue;         // a copy that Copy gave up on may still land
-  int attempts = 0;         // Paste keys sent for this text
-  int takenAway = 0;        // times another program took our text before Paste
-  bool mirrored = false;    // another owner serves our text: its fetches are not seen
-  DesktopSignals set;       // when our text went on the clipboard
-  DesktopSignals before;    // before the Paste keys
+  bool lateCopyDue;       // a copy that Copy gave up on may still land
+  int attempts = 0;       // Paste keys sent for this text
+  int takenAway = 0;      // times another program took our text before Paste
+  bool mirrored = false;  // another owner serves our text: its fetches are not seen
+  DesktopSignals set;     // when our text went on the clipboard
+  DesktopSignals before;  // before the Paste keys
   PasteResult result = PasteResult::NotTaken;
 };
 
@@ -127,8 +127,9 @@ bool IdeExchange::TakeLateCopy(PasteRun& run, const std::string& copied) {
 
 IdeExchange::PasteResult IdeExchange::Paste(WindowHandle target, std::string text,
                                             const LateCopy& lateCopy) {
-  PasteRun run{target, std::move(text), lateCopy, lateCopy.remake && copyUncertain_, 0, 0, false,
-               {}, {}, PasteResult::NotTaken};
+  PasteRun run{
+      target, std::move(text),      lateCopy, lateCopy.remake && copyUncertain_, 0, 0, false, {},
+      {},     PasteResult::NotTaken};
   // The copy given up on may have landed while the text was made.
   if (run.lateCopyDue && watch_.Signals().clipboardTaken != takenAfterCopy_) {
     TakeLateCopy(run, clipboard_.Text());
@@ -160,11 +161,10 @@ IdeExchange::PasteStep IdeExchange::PutText(PasteRun& run) {
 IdeExchange::PasteStep IdeExchange::AwaitMirror(PasteRun& run) {
   if (!run.set.targetsAskedFirst) return PasteStep::CheckClipboard;
   const bool expectMirror = mirrorSeen_ || windows_.IsWin32Program(run.target);
-  const bool asked =
-      WaitUntil(watch_, expectMirror ? typing::kTargetsAsked : typing::kPoll, [&] {
-        const DesktopSignals now = watch_.Signals();
-        return now.targetsAsked != run.set.targetsAsked || !now.clipboardOurs;
-      });
+  const bool asked = WaitUntil(watch_, expectMirror ? typing::kTargetsAsked : typing::kPoll, [&] {
+    const DesktopSignals now = watch_.Signals();
+    return now.targetsAsked != run.set.targetsAsked || !now.clipboardOurs;
+  });
   if (asked) watch_.Wait(typing::kChordSettle);  // it takes our answer in
   mirrorSeen_ = watch_.Signals().targetsAsked != run.set.targetsAsked;
   return PasteStep::CheckClipboard;

@@ -17,9 +17,9 @@ inline constexpr std::size_t kMaxWindowWalk = 10000;
 enum class IdeFocus {
   Activated,
   NotFound,
-  Refused,    // found, but the desktop did not make it the active window
-  Minimized,  // found minimized: left as it is, since a restored window may
-              // not take keys at once
+  Refused,        // found, but the desktop did not make it the active window
+  Minimized,      // found minimized: left as it is, since a restored window may
+                  // not take keys at once
   DialogInFront,  // a window the IDE owns was active last: left as it is,
                   // since keys meant for the code would go into it
 };
@@ -31,8 +31,8 @@ enum class IdeFocus {
 // `activated` (if given) receives the IDE's window when it is now the active
 // one, else 0; `dialog` (if given) the IDE's window that was active last
 // when that is one of its dialogs, else 0.
-IdeFocus FocusIde(WindowSystem& windows, WindowHandle mainWindow,
-                  WindowHandle* activated = nullptr, WindowHandle* dialog = nullptr);
+IdeFocus FocusIde(WindowSystem& windows, WindowHandle mainWindow, WindowHandle* activated = nullptr,
+                  WindowHandle* dialog = nullptr);
 
 // The IDE's dialog that has the focus now, or 0: what took the focus from
 // `ide` while keys were going to it.

@@ -12,7 +12,7 @@ namespace alertwell {
 class MessageService;
 
 extern const char* const kMsgReadBackNoIde;        // the IDE runs but cannot be activated
-extern const char* const kMsgReadBackFocusLost;     // the focus left the IDE during the copy
+extern const char* const kMsgReadBackFocusLost;    // the focus left the IDE during the copy
 extern const char* const kMsgReadBackNothingSelected;
 extern const char* const kMsgReadBackEmptyClipboard;
 

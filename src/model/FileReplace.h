@@ -14,8 +14,8 @@ namespace alertwell {
 // The new file gets the permissions of `permissionsFrom` when given, else
 // those of the file it replaces. A read-only file is refused before anything
 // is written; every failure puts the system's short description of it
-// ("Permission denied") into `error` (when given). With `backupPath`, the replaced file becomes that name just
-// before the new one takes its place (see IniFile::CommitKeepingOld).
+// ("Permission denied") into `error` (when given). With `backupPath`, the replaced file becomes
+// that name just before the new one takes its place (see IniFile::CommitKeepingOld).
 //
 // The content comes in pieces, written one after another: a settings file's
 // text need not be copied together first.

@@ -35,7 +35,7 @@ struct PlatformServices {
   std::unique_ptr<KeystrokeSender> keys;  // types through `keyboard`
   std::unique_ptr<ClipboardHold> clipboard;  // may be null
   std::unique_ptr<SoundPlayer> sound;
-  std::unique_ptr<FocusOffers> focusOffers;  // may be null (X11 only)
+  std::unique_ptr<FocusOffers> focusOffers;          // may be null (X11 only)
   std::unique_ptr<ClickActivation> clickActivation;  // may be null (Windows only)
   // Puts a top-level window into the always-on-top band or takes it out, without
   // moving, resizing or hiding it, and activates it. False when the request

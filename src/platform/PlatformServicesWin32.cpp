@@ -41,9 +41,10 @@ PlatformServices CreatePlatformServices(std::function<void(int milliseconds)> pu
 // keeper process, and the option is nobody's to give.
 int RunClipboardKeeper() {
   PrepareStandardStreams();
-  std::fprintf(stderr,
-               "alertwell: --keep-clipboard is not for use by hand, and on Windows not used at all:\n"
-               "Windows keeps the code Alertwell copied after it ends. The clipboard is left as it is.\n");
+  std::fprintf(
+      stderr,
+      "alertwell: --keep-clipboard is not for use by hand, and on Windows not used at all:\n"
+      "Windows keeps the code Alertwell copied after it ends. The clipboard is left as it is.\n");
   return 2;
 }
 

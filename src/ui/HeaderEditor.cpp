@@ -65,8 +65,7 @@ std::string ToCrLfBytes(QString text) {
 }  // namespace
 
 HeaderEditor::HeaderEditor(AppContext& ctx, QWidget* parent)
-    : QDialog(parent, kFixedDialogFlags),
-      ctx_(ctx) {
+    : QDialog(parent, kFixedDialogFlags), ctx_(ctx) {
   setObjectName(QStringLiteral("frmHeader"));
   setWindowTitle(QStringLiteral("Code header editor"));
   setModal(true);

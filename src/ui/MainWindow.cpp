@@ -424,11 +424,12 @@ void MainWindow::makeDeliveryCommands() {
   delivery_->SetShippedFilesFolder(ctx_.dataDir);
   const std::vector<QWidget*> typingCommands{butCopy_, butRemAdd_, butRemRem_};
   if (platform->focusOffers) {
-    typingFocus_ = std::make_unique<TypingCommandFocus>(*platform->focusOffers, *this, typingCommands);
+    typingFocus_ =
+        std::make_unique<TypingCommandFocus>(*platform->focusOffers, *this, typingCommands);
   }
   if (platform->clickActivation) {
-    typingActivation_ =
-        std::make_unique<TypingCommandActivation>(*platform->clickActivation, *this, typingCommands);
+    typingActivation_ = std::make_unique<TypingCommandActivation>(*platform->clickActivation, *this,
+                                                                  typingCommands);
   }
   AddReadBackAction(*this, ctx_, *deliveryHost_,
                     [this](const MessageBoxDesign& design) { return commands_.NewDesignFrom(design); });

@@ -16,7 +16,8 @@ double Luminance(const QColor& c) {
 }
 
 QColor WithLightness(const QColor& c, double lightness) {
-  return QColor::fromHslF(c.hslHueF(), c.hslSaturationF(), static_cast<float>(lightness), c.alphaF());
+  return QColor::fromHslF(c.hslHueF(), c.hslSaturationF(), static_cast<float>(lightness),
+                          c.alphaF());
 }
 
 // Below this a stroke of a picture is lost on its face; a stroke made

@@ -39,8 +39,8 @@ namespace {
 // already taken over a readable lock of this machine whose process is gone;
 // what it leaves is a live copy here, or a lock it cannot judge (empty,
 // garbage, another machine's). A live copy keeps its lock file open and
-// locked against others, so the file is judged by that (LockFileProbe). One that nobody holds is removed,
-// while held, so that the next try makes it afresh.
+// locked against others, so the file is judged by that (LockFileProbe). One that nobody holds is
+// removed, while held, so that the next try makes it afresh.
 bool HeldByLiveCopy(const QString& path, QLockFile& lock) {
   qint64 pid = 0;
   QString host;

@@ -10,8 +10,7 @@
 
 namespace alertwell {
 
-TypingCommandActivation::TypingCommandActivation(const ClickActivation& activation,
-                                                 QWidget& window,
+TypingCommandActivation::TypingCommandActivation(const ClickActivation& activation, QWidget& window,
                                                  std::vector<QWidget*> typingCommands)
     : activation_(activation), window_(window), typingCommands_(std::move(typingCommands)) {
   qApp->installNativeEventFilter(this);

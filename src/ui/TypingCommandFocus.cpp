@@ -80,6 +80,8 @@ void TypingCommandFocus::Pressed(std::uint32_t time) {
   }
 }
 
-bool TypingCommandFocus::PointerOnTypingCommand() const { return PointerOnWidgets(typingCommands_); }
+bool TypingCommandFocus::PointerOnTypingCommand() const {
+  return PointerOnWidgets(typingCommands_);
+}
 
 }  // namespace alertwell

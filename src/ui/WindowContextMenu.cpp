@@ -33,8 +33,7 @@ bool WindowContextMenu::eventFilter(QObject* watched, QEvent* event) {
       if (menu_->isEmpty()) break;
       menu_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
       return true;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

@@ -139,7 +139,8 @@ TEST(GeneratedCodeInRealBasic, EveryFormCompilesAndEveryBranchRunsOnce) {
       << Module(forms, out.string());
   // A compile error stops at a dialog nobody answers: the timeout ends it,
   // and no output file says why.
-  const int status = std::system((soffice + " \"macro:///Standard.Module1.Main\" >/dev/null 2>&1").c_str());
+  const int status =
+      std::system((soffice + " \"macro:///Standard.Module1.Main\" >/dev/null 2>&1").c_str());
   static_cast<void>(status);  // the output file tells
   std::ifstream in(out);
   ASSERT_TRUE(in) << "LibreOffice Basic did not run the module: a form did not compile. Module: "

@@ -571,8 +571,9 @@ TEST(IdeDialogs, ADialogThatTakesTheFocusMidwayStopsTheKeys) {
     } else {
       t.commands.CopyCode();
     }
-    t.ExpectOnlyBox(lines ? ExpectedDialogText("Run-time error", "The changed lines wait you in clipboard.")
-                          : ExpectedDialogText("Run-time error", kCodeWaits));
+    t.ExpectOnlyBox(
+        lines ? ExpectedDialogText("Run-time error", "The changed lines wait you in clipboard.")
+              : ExpectedDialogText("Run-time error", kCodeWaits));
     EXPECT_FALSE(t.Sent(kKeysPaste));
     EXPECT_EQ(t.clipboard.text, lines ? "' x\r\n" : Rig::Code(2));
   }
@@ -663,9 +664,9 @@ TEST(CopyCode, CopyWithoutAnActiveIdeLeavesTheCodeOnTheClipboard) {
     // A desktop that refuses to activate the IDE is said so below the reasons.
     const std::string name = c.name;
     EXPECT_EQ(t.messages.boxes.back().text,
-              name == "activation refused"        ? kExpectedNotActiveOnCopy + kRefused
+              name == "activation refused"     ? kExpectedNotActiveOnCopy + kRefused
               : name.starts_with("focus lost") ? kExpectedFocusLostOnCopy
-                                                : kExpectedNotActiveOnCopy);
+                                               : kExpectedNotActiveOnCopy);
     EXPECT_EQ(t.messages.boxes.back().style, MsgStyle::Exclamation);
     EXPECT_TRUE(t.messages.boxes.back().beepedBefore);
     // The rest of the command runs as usual.

@@ -186,7 +186,8 @@ TEST(KeyTyper, NoChordGoesOutOnceTheFocusHasLeftTheTarget) {
        [](Typer& t) {
          t.windows.AddDialog(7, "Compile error", kIde, /*activeLast=*/false);
          t.keyboard.onPress = [&t](const std::string& key) {
-           if (key == "e") t.watch.After(std::chrono::milliseconds(300), [&t] { t.windows.Activate(7); });
+           if (key == "e")
+             t.watch.After(std::chrono::milliseconds(300), [&t] { t.windows.Activate(7); });
          };
        },
        {"+Shift", "+Home", "-Home", "-Shift", "+Alt", "+e", "-e", "-Alt"}},

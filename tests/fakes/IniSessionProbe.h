@@ -131,16 +131,15 @@ class IniSessionProbe {
   void Seed() {
     model_.clear();
     switch (choose_.Below(3)) {
-      case 0:
-        return;
+      case 0: return;
       case 1:
         WriteFile(path_,
                   "\xEF\xBB\xBF; Alertwell\n\n[Settings]\nWindowX = 10\nCaption=\"  quoted  \"\n"
                   "\n; end of the settings\n[Templates]\nTemplateCount=2\nTemplate0000=One\n"
                   "Template0001=Two\n");
         model_ = {{"Settings", {{"WindowX", "10"}, {"Caption", "  quoted  "}}},
-                  {"Templates", {{"TemplateCount", "2"}, {"Template0000", "One"},
-                                 {"Template0001", "Two"}}}};
+                  {"Templates",
+                   {{"TemplateCount", "2"}, {"Template0000", "One"}, {"Template0001", "Two"}}}};
         return;
       default:
         WriteFile(path_,
@@ -163,24 +162,30 @@ class IniSessionProbe {
           if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return out;
   }
   std::string SectionName() {
-    static constexpr std::string_view kNames[] = {
-        "Templates", "Settings", "Template Flags", "\xC3\x9Cnic\xC3\xB6" "de", " Settings ",
-        "",          "bad]name", "line\nbreak"};
+    static constexpr std::string_view kNames[] = {"Templates",
+                                                  "Settings",
+                                                  "Template Flags",
+                                                  "\xC3\x9Cnic\xC3\xB6"
+                                                  "de",
+                                                  " Settings ",
+                                                  "",
+                                                  "bad]name",
+                                                  "line\nbreak"};
     // The templates' section half the time: as in use, one section holds
     // most of the text and is replaced again and again.
     const std::size_t pick = choose_.Below(std::size(kNames) * 2);
     return Spelled(kNames[pick < std::size(kNames) ? pick : 0]);
   }
   std::string KeyName() {
-    static constexpr std::string_view kNames[] = {
-        "TemplateCount", "WindowX", "K\xC3\xA4se", "K\xC3\x84SE", " Spaced Key\t",
-        "a=b",           ";note",   "[key",        "",            "two\nlines"};
+    static constexpr std::string_view kNames[] = {"TemplateCount", "WindowX",       "K\xC3\xA4se",
+                                                  "K\xC3\x84SE",   " Spaced Key\t", "a=b",
+                                                  ";note",         "[key",          "",
+                                                  "two\nlines"};
     const std::size_t pick = choose_.Below(std::size(kNames) + 4);
     if (pick < std::size(kNames)) return Spelled(kNames[pick]);
     // Few enough names that writes often replace a value.
@@ -193,10 +198,27 @@ class IniSessionProbe {
   // Short values piece by piece, so that a fuzzer can shape them; long ones
   // from a seed, up to well past the size that gets a block of its own.
   std::string Value() {
-    static constexpr std::string_view kPieces[] = {
-        "a",  "Z", "0",  "7",  "-",  " ",  "\t",    "\"",   "'",
-        "=",  ";", "[",  "]",  "%NL%", "\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC",
-        "\xE2\x82\xAC", "Hello, world", "\r", "\n", std::string_view("\0", 1)};
+    static constexpr std::string_view kPieces[] = {"a",
+                                                   "Z",
+                                                   "0",
+                                                   "7",
+                                                   "-",
+                                                   " ",
+                                                   "\t",
+                                                   "\"",
+                                                   "'",
+                                                   "=",
+                                                   ";",
+                                                   "[",
+                                                   "]",
+                                                   "%NL%",
+                                                   "\xC3\xA9",
+                                                   "\xE6\x97\xA5\xE6\x9C\xAC",
+                                                   "\xE2\x82\xAC",
+                                                   "Hello, world",
+                                                   "\r",
+                                                   "\n",
+                                                   std::string_view("\0", 1)};
     std::string value;
     const std::size_t size = choose_.Below(9);
     if (size < 5) {

@@ -321,7 +321,8 @@ TEST_F(X11Adapter, WalkFindsTheIdeAndTellsItsDialog) {
 
 TEST_F(X11Adapter, TheLastActivePopupIsTheOwnedWindowActiveLast) {
   if (!WithWindowManager()) GTEST_SKIP() << "activations are told by a window manager";
-  std::shared_ptr<X11ActivationHistory> history = X11ActivationHistory::Start(std::getenv("DISPLAY"));
+  std::shared_ptr<X11ActivationHistory> history =
+      X11ActivationHistory::Start(std::getenv("DISPLAY"));
   ASSERT_TRUE(history);
   X11WindowSystem tracked(display, nullptr, history);
   Window self = desktop.Make(Named("Alertwell"));
@@ -336,10 +337,8 @@ TEST_F(X11Adapter, TheLastActivePopupIsTheOwnedWindowActiveLast) {
   // The window manager stacks the owned windows above the IDE whatever was
   // active: only the order of activation tells.
   const Step steps[] = {
-      {{find, ide, self}, ide},
-      {{ide, find, self}, find},
-      {{replace, self}, replace},
-      {{error, self}, error},  // owned through another owned window
+      {{find, ide, self}, ide},   {{ide, find, self}, find},
+      {{replace, self}, replace}, {{error, self}, error},  // owned through another owned window
       {{find, ide, self}, ide},
   };
   for (const Step& step : steps) {

@@ -475,8 +475,8 @@ TEST_F(X11Clipboard, UnreadTransfersDoNotGrowWithoutBound) {
     }
     for (int i = 0; i < kRequests; ++i) ASSERT_TRUE(hostile.Answer(window));
     const std::size_t after = Resident(server);
-    EXPECT_LT(after, before + 8 * text.size()) << "grew by " << (after - before) / (1 << 20)
-                                               << " MB";
+    EXPECT_LT(after, before + 8 * text.size())
+        << "grew by " << (after - before) / (1 << 20) << " MB";
     // Readers that do read still get it all.
     RawClient reader;
     EXPECT_TRUE(reader.Read() == text);

@@ -104,7 +104,8 @@ void ExitWhenShown() {
   QTimer::singleShot(0, [] {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     std::printf("shown-at-ns %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
     std::_Exit(0);
   });

@@ -165,7 +165,8 @@ class AccessibilityTest : public QObject {
     for (int round = 0; round < 2; ++round) {
       // The menu key over a label, which has no menu of its own.
       QWidget* label = h.window->findChild<QWidget*>(QStringLiteral("lblCaption"));
-      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+      QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            label->mapToGlobal(QPoint(2, 2)));
       QApplication::sendEvent(label, &key);
       QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -175,9 +176,11 @@ class AccessibilityTest : public QObject {
       QCOMPARE(node->role(), QAccessible::PopupMenu);
       QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Window menu"));
       QStringList entries;
-      for (int i = 0; i < node->childCount(); ++i) entries << node->child(i)->text(QAccessible::Name);
+      for (int i = 0; i < node->childCount(); ++i)
+        entries << node->child(i)->text(QAccessible::Name);
       QVERIFY2(entries.contains(QStringLiteral("Show code")), qPrintable(entries.join(", ")));
-      QVERIFY2(entries.contains(QStringLiteral("Read back MsgBox call")), qPrintable(entries.join(", ")));
+      QVERIFY2(entries.contains(QStringLiteral("Read back MsgBox call")),
+               qPrintable(entries.join(", ")));
       menu->close();
       QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     }

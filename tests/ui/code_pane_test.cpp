@@ -259,9 +259,11 @@ class CodePaneTest : public QObject {
     QCOMPARE(h.window->x(), nearTheEdge);
     QTest::keyClick(h.window.get(), Qt::Key_F6);
     QVERIFY(h.window->codePaneShown());
-    QVERIFY2(area.contains(h.window->frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(h.window->x()).arg(h.window->y())
-                            .arg(h.window->width()).arg(h.window->height())));
+    QVERIFY2(area.contains(h.window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(h.window->x())
+                                                                      .arg(h.window->y())
+                                                                      .arg(h.window->width())
+                                                                      .arg(h.window->height())));
     QCOMPARE(h.window->y(), 100);  // moved left only
   }
 

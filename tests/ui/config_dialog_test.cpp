@@ -374,7 +374,8 @@ class ConfigDialogTest : public QObject {
     QFETCH(bool, readOnlyFile);
     if (readOnlyFile) {
       WriteFile(ctx_.iniPath, "[Settings 32]\nUseConst=1\n");
-      std::filesystem::permissions(ctx_.iniPath, std::filesystem::perms(0444));  // read-only on Windows
+      std::filesystem::permissions(ctx_.iniPath,
+                                   std::filesystem::perms(0444));  // read-only on Windows
     } else {
       ctx_.iniPath = ctx_.programDir + "/missing folder/Alertwell.ini";
     }

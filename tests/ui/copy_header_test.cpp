@@ -38,7 +38,9 @@ class CopyHeaderTest : public QObject {
   const QDateTime now_{QDate(2026, 3, 9), QTime(17, 5, 42)};
 
   // In the system's own spelling, as the program names its folder.
-  std::string own() { return QDir::toNativeSeparators(programDir_->filePath("header.txt")).toStdString(); }
+  std::string own() {
+    return QDir::toNativeSeparators(programDir_->filePath("header.txt")).toStdString();
+  }
   std::string LongDate() { return QLocale::system().toString(now_.date(), QLocale::LongFormat).toStdString(); }
   std::string ShortDate() { return QLocale::system().toString(now_.date(), QLocale::ShortFormat).toStdString(); }
 

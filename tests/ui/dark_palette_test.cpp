@@ -118,7 +118,8 @@ class DarkPaletteTest : public QObject {
       to.setPosition(at + int(kind.text.size()));
       const QRect area = pane->cursorRect(from).united(pane->cursorRect(to)).adjusted(1, 0, -1, 0);
       const double contrast = StrongestContrast(shot, area, ground);
-      QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 at %2:1").arg(kind.name).arg(contrast)));
+      QVERIFY2(contrast >= 4.5,
+               qPrintable(QStringLiteral("%1 at %2:1").arg(kind.name).arg(contrast)));
     }
   }
 
@@ -138,8 +139,9 @@ class DarkPaletteTest : public QObject {
       // The strokes that draw the picture stand out from the face as a
       // control's parts must, 3:1 or better.
       const double contrast = StrongestContrast(shot, picture, face);
-      QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1 at %2:1 on %3")
-                                               .arg(name).arg(contrast).arg(face.name())));
+      QVERIFY2(contrast >= 3.0,
+               qPrintable(
+                   QStringLiteral("%1 at %2:1 on %3").arg(name).arg(contrast).arg(face.name())));
     }
   }
 };

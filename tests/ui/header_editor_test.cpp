@@ -40,7 +40,9 @@ class HeaderEditorTest : public QObject {
   std::unique_ptr<HeaderEditor> dlg_;
 
   // In the system's own spelling, as the program names its folder.
-  std::string file() { return QDir::toNativeSeparators(dir_->filePath("header.txt")).toStdString(); }
+  std::string file() {
+    return QDir::toNativeSeparators(dir_->filePath("header.txt")).toStdString();
+  }
   // Reports a failure to the caller, whose QVERIFY ends the test.
   [[nodiscard]] bool open() {
     dlg_ = std::make_unique<HeaderEditor>(ctx_);

@@ -28,9 +28,12 @@ class ScaledScreenTest : public QObject {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = h.window->frameGeometry();
     QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
-                                                  .arg(frame.x()).arg(frame.y())
-                                                  .arg(frame.width()).arg(frame.height())
-                                                  .arg(area.width()).arg(area.height())));
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(area.width())
+                                                  .arg(area.height())));
   }
 };
 

@@ -67,9 +67,10 @@ class HeldLock {
  public:
   explicit HeldLock(const QString& path) {
 #ifdef _WIN32
-    handle_ = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                            GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ =
+        ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                      GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
 #else
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) Release();
@@ -382,7 +383,7 @@ class StartupTest : public QObject {
     MainWindowHarness h;
     // What a copy that was killed leaves behind: its pid no longer runs.
     QVERIFY(h.Write(alertwell::InstanceLockPath(h.folder),
-            "2147480000\nalertwell\n" + LockHostName().toUtf8() + "\n"));
+                    "2147480000\nalertwell\n" + LockHostName().toUtf8() + "\n"));
     QVERIFY(h.Start());
     QVERIFY(h.messages.boxes.empty());
   }
@@ -649,7 +650,9 @@ class StartupTest : public QObject {
                                           << "unknown option '-platform'";
     QTest::newRow("generate") << QStringList{"--generate", "QUIT"} << 0 << "Really quit?" << "";
     QTest::newRow("generate an unknown name") << QStringList{"--generate", "nothing"} << 2 << "" << "";
-    QTest::newRow("-- ends the options") << QStringList{"--generate", "QUIT", "--"} << 0 << "Really quit?" << "";
+    QTest::newRow("-- ends the options")
+        << QStringList{"--generate", "QUIT", "--"} << 0 << "Really quit?"
+        << "";
     QTest::newRow("no option after --") << QStringList{"--", "--version"} << 2 << ""
                                         << "unexpected argument '--version'";
   }
@@ -700,10 +703,10 @@ class StartupTest : public QObject {
     QTest::addColumn<QStringList>("environment");  // NAME=VALUE; the rest of the display's unset
     QTest::addColumn<QString>("reason");
     QTest::newRow("no DISPLAY") << QStringList{} << "(DISPLAY is not set)";
-    QTest::newRow("no X server there")
-        << QStringList{"DISPLAY=:12345", "QT_QPA_PLATFORM=xcb"} << "no X server answers at DISPLAY=:12345";
-    QTest::newRow("xcb with arguments") << QStringList{"QT_QPA_PLATFORM=xcb:nograb;xcb"}
-                                        << "(DISPLAY is not set)";
+    QTest::newRow("no X server there") << QStringList{"DISPLAY=:12345", "QT_QPA_PLATFORM=xcb"}
+                                       << "no X server answers at DISPLAY=:12345";
+    QTest::newRow("xcb with arguments")
+        << QStringList{"QT_QPA_PLATFORM=xcb:nograb;xcb"} << "(DISPLAY is not set)";
     QTest::newRow("a Wayland session without Wayland")
         << QStringList{"XDG_SESSION_TYPE=wayland"} << "Qt could not start its platform plugin";
     // Qt itself finds out: its fatal message becomes ours.
@@ -724,7 +727,8 @@ class StartupTest : public QObject {
       env.remove(QString::fromLatin1(name));
     }
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), h.folder);
-    for (const QString& pair : environment) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    for (const QString& pair : environment)
+      env.insert(pair.section('=', 0, 0), pair.section('=', 1));
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(ALERTWELL_PROGRAM), QStringList{"--dir", h.folder});
@@ -742,19 +746,19 @@ class StartupTest : public QObject {
   // An installed program keeps its settings in the configuration folder,
   // whatever prefix it was installed to; a lone copy keeps them beside itself.
   void theSettingsFolderOfACopyOfTheProgram_data() {
-    QTest::addColumn<QString>("binary");  // where the copy goes, under a fresh home
-    QTest::addColumn<bool>("shippedFiles");  // with ../share/alertwell beside its folder
+    QTest::addColumn<QString>("binary");        // where the copy goes, under a fresh home
+    QTest::addColumn<bool>("shippedFiles");     // with ../share/alertwell beside its folder
     QTest::addColumn<bool>("earlierSettings");  // an Alertwell.ini beside it already
-    QTest::addColumn<QString>("settings");  // where it looks for Alertwell.ini
-    QTest::newRow("installed for one user") << ".local/bin/alertwell" << true << false
-                                            << ".config/alertwell/Alertwell.ini";
-    QTest::newRow("installed under /opt") << "opt/alertwell/bin/alertwell" << true << false
-                                          << ".config/alertwell/Alertwell.ini";
+    QTest::addColumn<QString>("settings");      // where it looks for Alertwell.ini
+    QTest::newRow("installed for one user")
+        << ".local/bin/alertwell" << true << false << ".config/alertwell/Alertwell.ini";
+    QTest::newRow("installed under /opt")
+        << "opt/alertwell/bin/alertwell" << true << false << ".config/alertwell/Alertwell.ini";
     // The templates an earlier version kept there stay in view.
     QTest::newRow("installed, settings of an earlier version beside it")
         << ".local/bin/alertwell" << true << true << ".local/bin/Alertwell.ini";
-    QTest::newRow("portable copy") << "tools/bin/alertwell" << false << false
-                                   << "tools/bin/Alertwell.ini";
+    QTest::newRow("portable copy")
+        << "tools/bin/alertwell" << false << false << "tools/bin/Alertwell.ini";
   }
   void theSettingsFolderOfACopyOfTheProgram() {
 #ifdef _WIN32

@@ -19,7 +19,8 @@ class FakeClickActivation : public alertwell::ClickActivation {
  public:
   bool IsRequest(std::string_view nativeType, const void* nativeEvent,
                  alertwell::WindowHandle window) const override {
-    return nativeType == "test" && *static_cast<const alertwell::WindowHandle*>(nativeEvent) == window;
+    return nativeType == "test" &&
+           *static_cast<const alertwell::WindowHandle*>(nativeEvent) == window;
   }
   std::intptr_t Declined() const override { return 3; }
 };

@@ -50,7 +50,8 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
   const DWORD attrs = GetFileAttributesA(path.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES) {
     if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return Fail(error, "Is a directory");
-    if ((attrs & FILE_ATTRIBUTE_READONLY) != 0) return Fail(error, LastErrorText(ERROR_ACCESS_DENIED));
+    if ((attrs & FILE_ATTRIBUTE_READONLY) != 0)
+      return Fail(error, LastErrorText(ERROR_ACCESS_DENIED));
   }
   const std::string folder = ParentFolder(path);
   const std::string prefix =

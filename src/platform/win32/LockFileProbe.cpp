@@ -21,7 +21,7 @@ LockFileProbe::LockFileProbe(const std::string& path) : path_(path) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     state_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? State::kMissing
-                                                                              : State::kHeld;
+                                                                            : State::kHeld;
     return;
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);

@@ -56,9 +56,8 @@ void X11ActivationHistory::ReadActive() {
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const int status =
-      XGetWindowProperty(display_, DefaultRootWindow(display_), activeAtom_, 0, 1, False,
-                         XA_WINDOW, &type, &format, &items, &after, &data);
+  const int status = XGetWindowProperty(display_, DefaultRootWindow(display_), activeAtom_, 0, 1,
+                                        False, XA_WINDOW, &type, &format, &items, &after, &data);
   Window active = None;
   if (status == Success && type == XA_WINDOW && format == 32 && items == 1 && data != nullptr) {
     active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));

@@ -296,10 +296,10 @@ bool X11ClipboardOwner::Answer(Window requestor, Atom property, Atom target) {
   if (existing != transfers_.end()) {
     transfers_.erase(existing);  // asked again into the same property: start over
   } else if (transfers_.size() >= kMaxTransfers) {
-    EndTransfer(std::min_element(transfers_.begin(), transfers_.end(), [](const auto& a,
-                                                                          const auto& b) {
-      return a.second.lastActive < b.second.lastActive;
-    }));
+    EndTransfer(
+        std::min_element(transfers_.begin(), transfers_.end(), [](const auto& a, const auto& b) {
+          return a.second.lastActive < b.second.lastActive;
+        }));
   }
   XSelectInput(display_, requestor, PropertyChangeMask);
   const long size = static_cast<long>(data->size());

@@ -30,8 +30,7 @@ constexpr long kStateAdd = 1;
 
 }  // namespace
 
-X11WindowSystem::X11WindowSystem(std::shared_ptr<X11Display> display,
-                                 std::function<void(int)> pump,
+X11WindowSystem::X11WindowSystem(std::shared_ptr<X11Display> display, std::function<void(int)> pump,
                                  std::shared_ptr<X11ActivationHistory> history)
     : display_(std::move(display)), pump_(std::move(pump)), history_(std::move(history)) {}
 

@@ -230,6 +230,8 @@ int main(int argc, char** argv) {
     Print(IsIconic(editor) ? "minimized\n" : "normal\n");
     return 0;
   }
-  std::fprintf(stderr, "usage: edit_probe text | clip | owned | tell N [VALUE] | set FILE | select FROM TO | selection | state | menu | wait EXPECTED TIMEOUT_MS SETTLE_MS GOT\n");
+  std::fprintf(
+      stderr,
+      "usage: edit_probe text | clip | owned | tell N [VALUE] | set FILE | select FROM TO | selection | state | menu | wait EXPECTED TIMEOUT_MS SETTLE_MS GOT\n");
   return 2;
 }

@@ -32,7 +32,16 @@ enum Command : WPARAM {
   kNewCodeWindow,
   kCompileError,
 };
-enum MenuId : UINT { kIdCut = 100, kIdCopy, kIdPaste, kIdExit, kIdEnd, kIdDebug, kIdContinue, kIdHelp };
+enum MenuId : UINT {
+  kIdCut = 100,
+  kIdCopy,
+  kIdPaste,
+  kIdExit,
+  kIdEnd,
+  kIdDebug,
+  kIdContinue,
+  kIdHelp
+};
 
 HINSTANCE instance = nullptr;
 HWND frame = nullptr;
@@ -167,7 +176,8 @@ LRESULT CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_CREATE: {
       const auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      if (create->lpCreateParams != nullptr) SetPropW(window, L"modal", reinterpret_cast<HANDLE>(1));
+      if (create->lpCreateParams != nullptr)
+        SetPropW(window, L"modal", reinterpret_cast<HANDLE>(1));
       return 0;
     }
     case WM_COMMAND:
@@ -220,7 +230,8 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (reinterpret_cast<HMENU>(wParam) == editMenu) {
         DWORD from = 0, to = 0;
         if (HWND edit = ActiveEdit()) {
-          SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+          SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                       reinterpret_cast<LPARAM>(&to));
         }
         const UINT selection = from != to ? MF_ENABLED : MF_GRAYED;
         EnableMenuItem(editMenu, kIdCut, selection);
