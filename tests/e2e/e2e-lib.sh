@@ -68,7 +68,19 @@ fail() {  # fail TEXT: the run stops here, with the rounds counted so far
 }
 
 find_window() {  # find_window REGEX: the first visible window whose title matches
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
+  # One search at a time, until 20 s have passed: a search walks the whole
+  # window tree, and xdotool gives up at once when a window it is reading
+  # goes away meanwhile (Wine makes and drops helper windows as it starts).
+  local deadline=$((SECONDS + 20)) found
+  while :; do
+    found=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 # How the test itself brings a window to the front; a desktop that refuses
@@ -139,8 +151,18 @@ start_app() {  # start_app DIR: the program on its own settings folder
   ALERTWELL_TEST_CONTROLS=$controls program_command --dir "$1"
   ALERTWELL_TEST_CONTROLS=$controls "${cmd[@]}" >"$work/alertwell.log" 2>&1 &
   app_pid=$!
+  local asked_at=$SECONDS
   main=$(find_window '^Alertwell$') || true
-  [ -n "$main" ] || { cat "$work/alertwell.log" >&2; fail "the main window did not appear"; }
+  if [ -z "$main" ]; then
+    cat "$work/alertwell.log" >&2
+    local state="still running" status=0
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      wait "$app_pid" || status=$?
+      state="ended with status $status"
+    fi
+    [ -z "${ALERTWELL_TEST_MESSAGE_LOG:-}" ] || tail -n 5 "$ALERTWELL_TEST_MESSAGE_LOG" >&2 || true
+    fail "the main window did not appear within $((SECONDS - asked_at)) s (the program: $state)"
+  fi
   for _ in $(seq 1 200); do
     [ -e "$controls" ] && break
     sleep 0.05
