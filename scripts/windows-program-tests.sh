@@ -30,6 +30,11 @@ trap cleanup EXIT
 # (Qt's message window, the clipboard's) need none either.
 unset DISPLAY WAYLAND_DISPLAY
 wineboot -i >/dev/null 2>&1
+# The prefix is done when every process of its making has ended; then one
+# server stays up for all the programs, which start at once, instead of a
+# server each that may be going away as the next program comes.
+wineserver -w
+wineserver -p
 
 # The Qt DLLs and the compiler's runtime DLLs from where they were built.
 # Wine hands no QT_ variable to a Windows program (they would be the Linux

@@ -33,6 +33,11 @@ cleanup() {
 }
 trap cleanup EXIT
 wineboot -i >/dev/null 2>&1
+# The prefix is done when every process of its making has ended; then one
+# server stays up for all the programs, which start at once, instead of a
+# server each that may be going away as the next program comes.
+wineserver -w
+wineserver -p
 
 # A folder the tests cannot create files in, for the writable-folder check.
 # Wine takes neither a folder's read-only attribute nor its access list as
@@ -70,6 +75,7 @@ while read -r program; do
   if [ "$rc" != 0 ] || [ "$f" != 0 ]; then
     broken=$((broken + 1))
     echo "---- $name (exit $rc)"
+    [ -s "$log" ] || echo "    no output at all: it never got to print (Wine's own messages are off here)"
     grep -v '^\[       OK \]\|^\[ RUN      \]' "$log" | tail -n 60
   fi
 done <"$scratch/programs"
