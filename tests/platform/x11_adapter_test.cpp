@@ -342,7 +342,15 @@ TEST_F(X11Adapter, TheLastActivePopupIsTheOwnedWindowActiveLast) {
       {{find, ide, self}, ide},
   };
   for (const Step& step : steps) {
-    for (Window w : step.activated) ASSERT_TRUE(tracked.SetForeground(w)) << w;
+    // One activation after another, each seen by the history before the
+    // next, as a person makes them: _NET_ACTIVE_WINDOW is read when it
+    // changes, and a change made while the last is read may go unseen.
+    for (Window w : step.activated) {
+      const std::uint64_t before = history->LastActivated(w);
+      ASSERT_TRUE(tracked.SetForeground(w)) << w;
+      ASSERT_TRUE(desktop.WaitUntil([&] { return history->LastActivated(w) > before; }))
+          << "the history did not see " << w << " activated";
+    }
     EXPECT_TRUE(desktop.WaitUntil([&] { return tracked.LastActivePopup(ide) == step.expected; }))
         << "expected " << step.expected << ", got " << tracked.LastActivePopup(ide);
   }
